@@ -65,6 +65,10 @@ bool FileReading::read(const std::string& name, Taker& taker) {
   } else {
     read_blocks(name, head, *input, taker);
   }
+  // The thread reading ahead, if any, ends with the file, before its
+  // status is asked; the next file starts as a small one.
+  ahead_.reset();
+  last_read_ = 0;
   if (const files::Status read = input->read_status(); !read.ok()) {
     messages_.about_file(name, read.reason());
     return false;
@@ -73,11 +77,18 @@ bool FileReading::read(const std::string& name, Taker& taker) {
 }
 
 // The next piece of `input` in the buffer; empty at its end. The pieces
-// before it have been read through, so the buffer may grow first.
+// before it have been read through, so the buffer may grow first. Once a
+// read has filled the largest piece, the file is large: the pieces after
+// are read ahead, by a second thread, into the buffer's halves.
 std::string_view FileReading::next_piece(Input& input) {
-  if (last_read_ == buffer_size_ && buffer_size_ < kLargestPiece) {
-    buffer_size_ = std::min(buffer_size_ * 4, kLargestPiece);
-    buffer_.reset(new char[buffer_size_]);
+  if (ahead_) return ahead_->next();
+  if (last_read_ == buffer_size_) {
+    if (buffer_size_ < kLargestPiece) {
+      buffer_size_ = std::min(buffer_size_ * 4, kLargestPiece);
+      buffer_.reset(new char[buffer_size_]);
+    } else if ((ahead_ = files::ReadAhead::start(input, buffer_.get(), buffer_size_))) {
+      return ahead_->next();
+    }
   }
   last_read_ = input.read(buffer_.get(), buffer_size_);
   return {buffer_.get(), last_read_};

@@ -2,7 +2,8 @@
 // read once (a name given twice, or two names of one file, are read once,
 // with a message), in pieces that grow from 4 KiB to 1 MiB while reads
 // fill them, so that a small file needs little and a large one is read in
-// large pieces. A file whose first line (after a byte-order mark) is the
+// large pieces, then ahead, by a second thread, in the buffer's halves
+// (files/read_ahead.h). A file whose first line (after a byte-order mark) is the
 // answers header is read as answers, any other as a records log. Each test
 // and each answer is handed to a Taker as it is read; one already read, in
 // this file or another, is counted as a duplicate and not handed over when
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/read_ahead.h"
 #include "progress/log_files.h"
 #include "progress/messages.h"
 #include "progress/seen_tests.h"
@@ -65,7 +67,8 @@ class FileReading {
   records::FingerprintKey fingerprint_key_;
   std::unique_ptr<char[]> buffer_;  // not cleared: reads fill what is used
   std::size_t buffer_size_;
-  std::size_t last_read_ = 0;  // bytes the last read put in the buffer
+  std::size_t last_read_ = 0;                // bytes the last read of this file put in the buffer
+  std::unique_ptr<files::ReadAhead> ahead_;  // for a large file, once it proves large
 };
 
 }  // namespace progress

@@ -80,5 +80,41 @@ TEST_F(FileReadingTest, FailsOnAFileThatCannotBeOpenedOrRead) {
   EXPECT_NE(errors_.bytes().find("cut.txt: Input/output error"), std::string::npos);
 }
 
+// A file of more than a few of the largest pieces is read ahead by a
+// second thread once a read fills a piece: every test and answer comes all
+// the same, in order, and a read error at its end is still told. The file
+// after starts small again.
+TEST_F(FileReadingTest, ReadsALargeFileAheadAsASmallOne) {
+  std::string log;
+  std::vector<std::string> names;
+  for (int i = 0; log.size() < 3'500'000; ++i) {
+    names.push_back("Kid" + std::to_string(i));
+    log += Block{.name = names.back()}.text();
+  }
+  std::string answers = testing_support::answers_header();
+  std::vector<std::int32_t> problems;
+  while (answers.size() < 3'500'000) {
+    problems.push_back(static_cast<std::int32_t>(problems.size() % 20 + 1));
+    answers += Line{.problem = problems.back()}.text();
+  }
+  files_.inputs["big.txt"] = log;
+  files_.inputs["big.csv"] = answers;
+  files_.inputs["cut.csv"] = answers;
+  files_.read_errors["cut.csv"] = "Input/output error";
+  files_.inputs["small.txt"] = Block{.name = "Ann"}.text();
+  files_.chunk = std::size_t{1} << 30;  // each read fills the piece it is given
+
+  EXPECT_TRUE(read({"big.txt", "big.csv", "small.txt"}));
+  names.push_back("Ann");
+  EXPECT_EQ(notes_.tests, names);
+  EXPECT_EQ(notes_.problems, problems);
+  EXPECT_EQ(errors_.bytes(), "");
+
+  notes_.problems.clear();
+  EXPECT_FALSE(read({"cut.csv"}));
+  EXPECT_EQ(notes_.problems, problems);
+  EXPECT_EQ(errors_.bytes(), "mathdrill-progress: cut.csv: Input/output error\n");
+}
+
 }  // namespace
 }  // namespace progress
