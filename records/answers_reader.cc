@@ -40,7 +40,7 @@ std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t mi
 std::optional<std::int64_t> parse_started(std::string_view text);
 std::optional<Operations> parse_operations(std::string_view text);
 std::uint64_t fingerprint_of_rest(const Fields& fields);
-std::uint64_t fingerprint_with_start(std::uint64_t rest_hash, std::string_view started);
+std::uint64_t fingerprint_with_start(std::uint64_t rest_hash, std::int64_t started_key);
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
@@ -279,16 +279,18 @@ const ReadCounts& AnswersReader::finish() {
   const char* const problem_end = problem.data() + problem.size();
   if (read_problem_in_one_pass(problem.data(), problem_end, &answer_) != problem_end) return false;
   if (next != nullptr) {
+    // The start is the head's first field, of the same size as the one
+    // kept: written over it in place.
     const std::string_view started_text = line.substr(0, next->started.size());
-    next->text.replace(0, started_text.size(), started_text);
-    next->started.assign(started_text);
+    started_text.copy(next->text.data(), started_text.size());
+    started_text.copy(next->started.data(), started_text.size());
     head_ = next;
     answer_.started = next->started;
     answer_.started_key = *started;
     answer_.name = next->name;
     answer_.operations = next->operations;
     answer_.limit = next->limit;
-    answer_.fingerprint = fingerprint_with_start(next->rest_hash, started_text);
+    answer_.fingerprint = fingerprint_with_start(next->rest_hash, *started);
   }
   return true;
 }
@@ -355,7 +357,7 @@ bool AnswersReader::read_head(std::string_view text, const Fields& fields) {
   answer_.name = head->name;
   answer_.operations = head->operations;
   answer_.limit = head->limit;
-  answer_.fingerprint = fingerprint_with_start(head->rest_hash, fields[0]);
+  answer_.fingerprint = fingerprint_with_start(head->rest_hash, *started);
   return true;
 }
 
@@ -641,10 +643,11 @@ std::uint64_t fingerprint_of_rest(const Fields& fields) {
   return hash;
 }
 
-// The fingerprint of the test of the start `started` whose other fields'
-// hash is `rest_hash`.
-std::uint64_t fingerprint_with_start(std::uint64_t rest_hash, std::string_view started) {
-  const std::uint64_t hash = (rest_hash ^ std::hash<std::string_view>{}(started)) * 0x100000001B3u;
+// The fingerprint of the test whose start has the key `started_key`
+// (parse_started(), one key for each start) and whose other fields' hash
+// is `rest_hash`.
+std::uint64_t fingerprint_with_start(std::uint64_t rest_hash, std::int64_t started_key) {
+  const std::uint64_t hash = (rest_hash ^ static_cast<std::uint64_t>(started_key)) * 0x100000001B3u;
   return hash ^ (hash >> 29);
 }
 
