@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace files {
 namespace {
@@ -14,17 +17,25 @@ class InputFileTest : public ::testing::Test {
  protected:
   void TearDown() override { std::remove(path_.c_str()); }
 
+  // Writes 100,000 bytes, each its place's remainder by `period`, as the
+  // file; returns them.
+  std::string write_numbered_file(int period) {
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) bytes.push_back(static_cast<char>(i % period));
+    std::FILE* written = std::fopen(path_.c_str(), "wb");
+    EXPECT_NE(written, nullptr);
+    if (written == nullptr) return bytes;
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), written), bytes.size());
+    EXPECT_EQ(std::fclose(written), 0);
+    return bytes;
+  }
+
   std::string path_ = ::testing::TempDir() + "input_file_test_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
 };
 
 TEST_F(InputFileTest, ReadsEveryByteOfAFile) {
-  std::string bytes;
-  for (int i = 0; i < 100000; ++i) bytes.push_back(static_cast<char>(i % 256));
-  std::FILE* written = std::fopen(path_.c_str(), "wb");
-  ASSERT_NE(written, nullptr);
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), written), bytes.size());
-  ASSERT_EQ(std::fclose(written), 0);
+  const std::string bytes = write_numbered_file(256);
 
   std::unique_ptr<InputFile> file;
   const Status opened = InputFile::open(path_, &file);
@@ -35,6 +46,34 @@ TEST_F(InputFileTest, ReadsEveryByteOfAFile) {
   EXPECT_EQ(read, bytes);
   EXPECT_TRUE(file->read_status().ok());
   EXPECT_EQ(file->read(buffer, sizeof buffer), 0u) << "stays at the end";
+}
+
+// A regular file is read at any place without moving where read() reads,
+// so that two threads can read it at once; standard input is not.
+TEST_F(InputFileTest, ReadsARegularFileAtAnyPlace) {
+  const std::string bytes = write_numbered_file(251);
+
+  std::unique_ptr<InputFile> file;
+  ASSERT_TRUE(InputFile::open(path_, &file).ok());
+  EXPECT_EQ(InputFile::standard_input()->size(), std::nullopt);
+#ifdef _WIN32
+  EXPECT_EQ(file->size(), std::nullopt);
+#else
+  EXPECT_EQ(file->size(), bytes.size());
+  char first[10];
+  ASSERT_EQ(file->read(first, sizeof first), sizeof first);
+  Status status;
+  char middle[300];
+  ASSERT_EQ(file->read_at(50000, middle, sizeof middle, &status), sizeof middle);
+  EXPECT_EQ(std::string_view(middle, sizeof middle), std::string_view(bytes).substr(50000, 300));
+  EXPECT_EQ(file->read_at(99990, middle, sizeof middle, &status), 10u) << "to the end";
+  EXPECT_EQ(file->read_at(100000, middle, sizeof middle, &status), 0u);
+  EXPECT_TRUE(status.ok());
+  char next[10];
+  ASSERT_EQ(file->read(next, sizeof next), sizeof next);
+  EXPECT_EQ(std::string_view(next, sizeof next), std::string_view(bytes).substr(10, 10))
+      << "read() reads on where it stood";
+#endif
 }
 
 TEST_F(InputFileTest, GivesTheSystemsReasonWhenAFileCannotBeOpened) {

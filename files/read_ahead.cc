@@ -1,22 +1,12 @@
 #include "files/read_ahead.h"
 
-#include <pthread.h>
-
 namespace files {
-
-// The thread is started with the platform's C interface, which reports a
-// failure as a value: std::thread would throw, and this code has no
-// exceptions.
-struct ReadAhead::Thread {
-  pthread_t id;
-};
 
 std::unique_ptr<ReadAhead> ReadAhead::start(console::ByteSource& source, char* buffer,
                                             std::size_t size) {
   std::unique_ptr<ReadAhead> ahead(new ReadAhead(source, buffer, size));
-  auto thread = std::make_unique<Thread>();
-  if (pthread_create(&thread->id, nullptr, &ReadAhead::run, ahead.get()) != 0) return nullptr;
-  ahead->thread_ = std::move(thread);
+  ahead->thread_ = WorkerThread::start([reader = ahead.get()] { reader->read_pieces(); });
+  if (ahead->thread_ == nullptr) return nullptr;
   return ahead;
 }
 
@@ -30,7 +20,7 @@ ReadAhead::~ReadAhead() {
     stopping_ = true;
   }
   changed_.notify_all();
-  pthread_join(thread_->id, nullptr);
+  thread_.reset();  // waits for the thread to end
 }
 
 std::string_view ReadAhead::next() {
@@ -48,11 +38,6 @@ std::string_view ReadAhead::next() {
   next_half_ = 1 - half;
   ended_ = sizes_[half] == 0;
   return {buffer_ + static_cast<std::size_t>(half) * half_size_, sizes_[half]};
-}
-
-void* ReadAhead::run(void* self) {
-  static_cast<ReadAhead*>(self)->read_pieces();
-  return nullptr;
 }
 
 // The thread: reads a piece into each half in turn, once the caller is done

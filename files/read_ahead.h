@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "console/byte_stream.h"
+#include "files/worker_thread.h"
 
 namespace files {
 
@@ -25,8 +26,8 @@ class ReadAhead {
   // Starts a thread reading `source` into the halves of the `size` bytes
   // at `buffer`, which must outlive the ReadAhead, as must `source`; the
   // caller reads neither until the ReadAhead is gone. Returns null when no
-  // thread can be started (the system's limit on threads): the caller then
-  // reads the source itself, as it would without this.
+  // thread can be started (worker_thread.h): the caller then reads the
+  // source itself, as it would without this.
   static std::unique_ptr<ReadAhead> start(console::ByteSource& source, char* buffer,
                                           std::size_t size);
 
@@ -45,7 +46,6 @@ class ReadAhead {
 
  private:
   ReadAhead(console::ByteSource& source, char* buffer, std::size_t size);
-  static void* run(void* self);
   void read_pieces();
 
   console::ByteSource& source_;
@@ -64,8 +64,7 @@ class ReadAhead {
   int given_ = -1;
   int next_half_ = 0;
   bool ended_ = false;
-  struct Thread;
-  std::unique_ptr<Thread> thread_;
+  std::unique_ptr<WorkerThread> thread_;
 };
 
 }  // namespace files

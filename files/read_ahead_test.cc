@@ -33,8 +33,8 @@ struct Case {
 TEST(ReadAheadTest, HandsOutEveryByteInOrderThenStaysAtTheEnd) {
   const Case cases[] = {
       {.bytes = 0, .chunk = 16, .buffer = 64},
-      {.bytes = 1000, .chunk = 7, .buffer = 64},           // reads shorter than a half
-      {.bytes = 5000, .chunk = 10000, .buffer = 100},      // reads fill the halves
+      {.bytes = 1000, .chunk = 7, .buffer = 64},       // reads shorter than a half
+      {.bytes = 5000, .chunk = 10000, .buffer = 100},  // reads fill the halves
       {.bytes = 200000, .chunk = 4096, .buffer = 16384},
       {.bytes = 3000, .chunk = 32, .buffer = 64, .slow = true},
   };

@@ -33,6 +33,8 @@
 #include <tuple>
 #include <vector>
 
+#include "progress/fact_book.h"
+#include "progress/fact_outputs.h"
 #include "records/answers_format.h"
 #include "records/answers_reader.h"
 #include "records/format.h"
@@ -60,6 +62,7 @@ struct Read {
   std::int64_t started_key;
   std::string name;
   std::string operations;
+  records::Operations operation_set;  // the same, as the reader hands them out
   std::int32_t limit;
   std::int32_t problem;
   records::Operation operation;
@@ -80,6 +83,7 @@ Read read_of(const records::Answer& answer) {
           .started_key = answer.started_key,
           .name = std::string(answer.name),
           .operations = std::string(records::names(answer.operations).view()),
+          .operation_set = answer.operations,
           .limit = answer.limit,
           .problem = answer.problem,
           .operation = answer.operation,
@@ -100,9 +104,11 @@ struct Reading {
 };
 
 // Reads `file` in pieces whose sizes follow `seed` (mostly small, now and
-// then large), or in one piece when `seed` is 0.
-Reading read(std::string_view file, std::uint32_t seed) {
-  records::AnswersReader reader;
+// then large), or in one piece when `seed` is 0; from a file's start, or
+// from a line further on.
+Reading read(std::string_view file, std::uint32_t seed,
+             records::AnswersReader::Start start = records::AnswersReader::Start::file) {
+  records::AnswersReader reader(start);
   Reading reading;
   const auto take = [&] {
     while (const records::Answer* answer = reader.next()) {
@@ -253,7 +259,59 @@ bool same(const Reading& a, const Reading& b) {
   return a.answers == b.answers && a.counts.lines == b.counts.lines &&
          a.counts.skipped_lines == b.counts.skipped_lines &&
          a.counts.skipped_ranges == b.counts.skipped_ranges &&
-         a.counts.first_ranges == b.counts.first_ranges;
+         a.counts.first_ranges == b.counts.first_ranges &&
+         a.counts.last_range == b.counts.last_range;
+}
+
+// The file read in two parts, split at the start of a line after the
+// first that `seed` chooses, the later by a reader that starts at a line (as a large file is
+// read in two halves at once), its lines counted on from the earlier's and
+// its counts added to them: it must read as the whole file does. The facts
+// made from the two parts' answers apart, the later book then taken by the
+// earlier, must be the facts of the whole file's.
+void check_two_parts(std::string_view file, const Reading& whole, std::uint32_t seed) {
+  const std::vector<std::string_view> lines = split_lines(file);
+  if (lines.empty()) return;
+  // Never before the first line: a file's halves are read only when the
+  // earlier one holds at least a line.
+  const std::size_t seam_line = 1 + seed % lines.size();
+  std::size_t seam = 0;
+  for (std::size_t index = 0; index < seam_line; ++index) seam += lines[index].size();
+  Reading earlier = read(file.substr(0, seam), seed | 0x20000);
+  Reading later = read(file.substr(seam), seed | 0x30000, records::AnswersReader::Start::line);
+  progress::FactBook earlier_book;
+  progress::FactBook later_book;
+  progress::FactBook whole_book;
+  const auto add = [](progress::FactBook& book, const Read& read) {
+    book.add({.started = read.started,
+              .started_key = read.started_key,
+              .name = read.name,
+              .operations = read.operation_set,
+              .limit = read.limit,
+              .problem = read.problem,
+              .operation = read.operation,
+              .first = read.first,
+              .second = read.second,
+              .correct = read.correct,
+              .answer = read.answer,
+              .right = read.right,
+              .milliseconds = read.milliseconds});
+  };
+  for (const Read& answer : earlier.answers) add(earlier_book, answer);
+  for (const Read& answer : later.answers) add(later_book, answer);
+  for (const Read& answer : whole.answers) add(whole_book, answer);
+  for (Read& answer : later.answers) {
+    answer.line += earlier.counts.lines;
+    earlier.answers.push_back(answer);
+  }
+  records::add_later_counts(later.counts, &earlier.counts);
+  check(same(earlier, whole), "read in two parts, the file reads differently");
+  earlier_book.add_later(std::move(later_book));
+  std::string joined_csv;
+  std::string whole_csv;
+  progress::append_facts_csv(earlier_book, progress::kDefaultFluentMilliseconds, &joined_csv);
+  progress::append_facts_csv(whole_book, progress::kDefaultFluentMilliseconds, &whole_csv);
+  check(joined_csv == whole_csv, "the facts of two parts joined are not the whole file's");
 }
 
 std::uint64_t count_rows(std::string_view csv) {
@@ -310,6 +368,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_answers(in_pieces, file);
   const Reading at_once = read(file, 0);
   check(same(in_pieces, at_once), "the pieces the file came in changed what was read");
+  check_two_parts(file, at_once, seed);
 
   // The outputs depend on the answers alone, which the checks above cover;
   // running the program for one input in four keeps the runs fast.

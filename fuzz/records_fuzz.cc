@@ -284,6 +284,11 @@ class LogFiles : public progress::Files {
     std::size_t read(char* buffer, std::size_t size) override { return source_.read(buffer, size); }
     files::Status read_status() const override { return files::Status(); }
     std::optional<files::FileIdentity> identity() const override { return std::nullopt; }
+    // Read in order only, as a pipe is.
+    std::optional<std::uint64_t> size() const override { return std::nullopt; }
+    std::size_t read_at(std::uint64_t, char*, std::size_t, files::Status*) const override {
+      return 0;
+    }
 
    private:
     PiecesSource source_;

@@ -26,7 +26,13 @@ std::string_view status_name(FactStatus status) {
   return "missed";
 }
 
-// Places a try that add() did not: among fewer than kStatusTries kept
+void FactTries::add_later(const FactTries& later) {
+  tries += later.tries;
+  right += later.right;
+  for (int at = 0; at < later.kept; ++at) keep(later.last[at]);
+}
+
+// Places a try that keep() did not: among fewer than kStatusTries kept
 // ones, or earlier than the last kept.
 void FactTries::add_in_place(Try next) {
   // The slot the try goes before: after every kept try of the same or an
@@ -86,6 +92,24 @@ void FactBook::add(const records::Answer& answer) {
                      .right = answer.right});
 }
 
+void FactBook::add_later(FactBook&& later) {
+  for (ChildFacts& child : later.children_) {
+    const auto [found, inserted] = by_name_.try_emplace(child.name, children_.size());
+    if (inserted) {
+      // A child new here is taken whole, its facts moved, not copied.
+      children_.push_back(std::move(child));
+      continue;
+    }
+    for (int kind = 0; kind < records::kOperationKinds; ++kind) {
+      OperationFacts& facts = child.operations[kind];
+      children_[found->second].operations[kind].add_later(facts,
+                                                          static_cast<records::Operation>(kind));
+      facts = OperationFacts();  // its memory given back at once
+    }
+  }
+  last_child_ = nullptr;
+}
+
 // The place in children_ of the child `name`, added when new. Children
 // mostly take turns, so the last few met are looked at first, in place,
 // before the map, whose key is a string made for each lookup.
@@ -108,6 +132,22 @@ Fact& OperationFacts::fact_of(std::int64_t first, std::int64_t second, std::int6
     if (cell != 0) return facts[cell - 1];
   }
   return in_grid ? add_cell_fact(first, second, row) : fact_in_table(first, second);
+}
+
+void OperationFacts::add_later(const OperationFacts& later, records::Operation operation) {
+  if (later.facts.empty()) return;
+  low = std::min(low, later.low);
+  limit = std::max(limit, later.limit);
+  for (const Fact& fact : later.facts) {
+    // The row of '-' and '/' is the right answer, which a sound answer's
+    // numbers give.
+    std::int64_t row = fact.first;
+    if (operation == records::Operation::subtraction) row = fact.first - fact.second;
+    if (operation == records::Operation::division && fact.second != 0) {
+      row = fact.first / fact.second;
+    }
+    fact_of(fact.first, fact.second, row).tries.add_later(fact.tries);
+  }
 }
 
 // Adds the fact of `first` and `second` in the cell of row `row`, column

@@ -53,19 +53,14 @@ struct FactTries {
   std::uint32_t tries = 0;               // all tries
   std::uint32_t right = 0;               // all right ones
 
-  // Takes one more try, placed among the kept ones by its place. Mostly
-  // the tries come in time order: the earliest kept falls out and the new
-  // one goes last, here; add_in_place() takes every other case.
+  // Takes one more try, placed among the kept ones by its place.
   void add(const Try& next) {
     ++tries;
     right += next.right ? 1 : 0;
-    if (kept == kStatusTries && last[kStatusTries - 1].place <= next.place) {
-      for (int at = 0; at + 1 < kStatusTries; ++at) last[at] = last[at + 1];
-      last[kStatusTries - 1] = next;
-      return;
-    }
-    add_in_place(next);
+    keep(next);
   }
+  // Takes the tries of `later`, as if each had been added after this one's.
+  void add_later(const FactTries& later);
   std::uint32_t wrong() const { return tries - right; }
   // How many of the last tries were right.
   int recent_right() const;
@@ -74,6 +69,17 @@ struct FactTries {
   double median_milliseconds() const;
 
  private:
+  // Places a try among the kept ones, without counting it. Mostly the
+  // tries come in time order: the earliest kept falls out and the new one
+  // goes last, here; add_in_place() takes every other case.
+  void keep(const Try& next) {
+    if (kept == kStatusTries && last[kStatusTries - 1].place <= next.place) {
+      for (int at = 0; at + 1 < kStatusTries; ++at) last[at] = last[at + 1];
+      last[kStatusTries - 1] = next;
+      return;
+    }
+    add_in_place(next);
+  }
   void add_in_place(Try next);
 };
 
@@ -100,6 +106,10 @@ struct OperationFacts {
   // `row` (the first number, or for '-' and '/' the right answer), added
   // without tries when it is new.
   Fact& fact_of(std::int64_t first, std::int64_t second, std::int64_t row);
+
+  // Takes the facts of `later`, of the same operation, as if their tries
+  // had been added after this one's.
+  void add_later(const OperationFacts& later, records::Operation operation);
 
  private:
   // The facts of the cells of the grid's numbers, 0 to kGridSide - 1, are
@@ -136,6 +146,11 @@ class FactBook {
 
   // Counts `answer` as a try of its fact.
   void add(const records::Answer& answer);
+
+  // Takes the facts of `later`, made from answers that come after all of
+  // this book's (the rest of a file, read apart on another thread): as if
+  // they had been added here after this book's.
+  void add_later(FactBook&& later);
 
   // The children sorted by name (as bytes).
   std::vector<const ChildFacts*> children() const;

@@ -200,6 +200,82 @@ TEST(FactBookTest, FindsEveryFactAgainAmongMany) {
   }
 }
 
+// Everything a book holds, in its order, as text.
+std::string contents(const FactBook& book) {
+  std::string text;
+  for (const ChildFacts* child : book.children()) {
+    text += child->name + ":";
+    for (const OperationFacts& facts : child->operations) {
+      text += " [" + std::to_string(facts.low) + ".." + std::to_string(facts.limit) + "]";
+      for (const Fact& fact : facts.facts) {
+        text += " " + std::to_string(fact.first) + "," + std::to_string(fact.second) + "=" +
+                std::to_string(fact.tries.tries) + "/" + std::to_string(fact.tries.right);
+        for (int at = 0; at < fact.tries.kept; ++at) {
+          const Try& kept = fact.tries.last[at];
+          text += (kept.right ? "+" : "-") + std::to_string(kept.place) + "@" +
+                  std::to_string(kept.milliseconds);
+        }
+      }
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A book of the answers after some point, read apart, taken by the book of
+// those before it, makes the book of all of them, wherever the point: the
+// same children, facts in the order first asked, tries kept by place and,
+// for tries of one place, in the order read, and counts. Answers come
+// mostly in time order, some earlier or at the same place, with numbers in
+// the grid's cells and past them.
+TEST(FactBookTest, TakesALaterBookAsIfItsAnswersCameAfter) {
+  std::vector<records::Answer> answers;
+  const std::string names[] = {"Ann", "Bo", "Cy"};
+  std::uint32_t random = 12345;
+  const auto next = [&random](std::uint32_t below) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 16) % below;
+  };
+  std::int64_t place = 100;
+  for (int i = 0; i < 400; ++i) {
+    const auto operation = static_cast<Operation>(next(4));
+    const std::int64_t first = static_cast<std::int64_t>(next(30)) - 3;
+    const std::int64_t second = operation == Operation::division ? next(6) + 1 : next(24);
+    place += static_cast<std::int64_t>(next(5)) - 1;  // at times earlier, or the same
+    records::Answer answer = answer_of(names[next(3)], operation, first, second, next(3) != 0, 0);
+    answer.started_key = place / 32;
+    answer.problem = static_cast<std::int32_t>(place % 32);
+    answer.milliseconds = 500 + next(5000);
+    answer.limit = static_cast<std::int32_t>(next(25));
+    answers.push_back(answer);
+  }
+  // One fact tried again and again at one place (a test read twice), its
+  // tries kept in the order read.
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    records::Answer answer = answer_of("Ann", Operation::addition, 3, 4, i % 3 != 0, 0);
+    answer.started_key = place / 32;
+    answer.milliseconds = 1000 + i;
+    answers.insert(answers.begin() + 195 + 2 * i, answer);
+  }
+  FactBook whole;
+  for (const records::Answer& answer : answers) whole.add(answer);
+  for (const std::size_t seam : {std::size_t{0}, std::size_t{1}, std::size_t{57}, std::size_t{200},
+                                 std::size_t{204}, answers.size() - 1, answers.size()}) {
+    FactBook earlier;
+    FactBook later;
+    for (std::size_t i = 0; i < answers.size(); ++i) (i < seam ? earlier : later).add(answers[i]);
+    earlier.add_later(std::move(later));
+    EXPECT_EQ(contents(earlier), contents(whole)) << "seam " << seam;
+    // Answers added after go on as in the whole book.
+    FactBook whole_after;
+    for (const records::Answer& answer : answers) whole_after.add(answer);
+    whole_after.add(answers[3]);
+    earlier.add(answers[3]);
+    EXPECT_EQ(contents(earlier), contents(whole_after)) << "seam " << seam;
+    EXPECT_NE(earlier.child("Cy"), nullptr);
+  }
+}
+
 TEST(MostMissedTest, OrdersByRecentRightThenWrongThenSlowest) {
   OperationFacts facts;
   const auto fact = [](std::int64_t first, std::initializer_list<Attempt> attempts) {

@@ -240,7 +240,9 @@ const ReadCounts& AnswersReader::finish() {
 // line_; the one-pass reading stops its numbers on it.
 [[gnu::always_inline]] inline bool AnswersReader::take_line(std::string_view line) {
   const std::uint64_t number = ++counts_.lines;
-  if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  if (number == 1 && at_file_start_ && line.starts_with(kByteOrderMark)) {
+    line.remove_prefix(kByteOrderMark.size());
+  }
   if (line.ends_with('\r')) line.remove_suffix(1);
   if (is_answers_header(line)) return false;
   if (line.size() <= kMaxLineLength && (read_known_test(line) || read_any(line)) &&

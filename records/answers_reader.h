@@ -65,7 +65,12 @@ bool is_answers_header(std::string_view line);
 // at the end of the file.
 class AnswersReader {
  public:
-  AnswersReader() = default;
+  // Where the bytes given start: at the file's start, or at a line's start
+  // further on (the rest of a file read apart, on another thread), where a
+  // byte-order mark is no longer passed over and lines are counted from 1
+  // again (add_later_counts() counts them on).
+  enum class Start { file, line };
+  explicit AnswersReader(Start start = Start::file) : at_file_start_(start == Start::file) {}
   // Not copied: it points into its own heads.
   AnswersReader(const AnswersReader&) = delete;
   AnswersReader& operator=(const AnswersReader&) = delete;
@@ -90,6 +95,7 @@ class AnswersReader {
   bool read_any(std::string_view line);
   void keep_partial(std::string_view part);
 
+  bool at_file_start_;
   std::string_view rest_;            // the bytes of the piece not read yet
   const char* last_stop_ = nullptr;  // the piece's last byte that is no digit (add())
   std::string partial_;              // the start of a line that goes on in a later piece

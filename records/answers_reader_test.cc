@@ -25,8 +25,9 @@ struct Reading {
 };
 
 // Reads all of `input`, given to the reader `piece` bytes at a time.
-Reading read_all(std::string_view input, std::size_t piece = 4096) {
-  AnswersReader reader;
+Reading read_all(std::string_view input, std::size_t piece = 4096,
+                 AnswersReader::Start start = AnswersReader::Start::file) {
+  AnswersReader reader(start);
   Reading reading;
   for (std::size_t at = 0; at < input.size(); at += piece) {
     reader.add(input.substr(at, piece));
@@ -310,6 +311,45 @@ TEST(AnswersReaderTest, ReadsTheNextTestsOfChildrenTakingTurnsAsLinesAlone) {
   EXPECT_EQ(read, lines.size() - 1);
   EXPECT_EQ(reading.answers.size(), read);
   EXPECT_EQ(reading.counts.skipped_lines, 1u);
+}
+
+// A file read in two parts at once, the later by a reader that starts at a
+// line, reads as the whole file does: the same answers, and its counts,
+// the later part's added to the earlier's, are the whole file's, lines
+// numbered on and a stretch of skipped lines across the seam one.
+TEST(AnswersReaderTest, ReadsAFileInTwoPartsAsAWhole) {
+  const std::string good = Line{}.text();
+  std::vector<std::string> lines = {"\xEF\xBB\xBF" + testing_support::answers_header()};
+  for (int stretch = 0; stretch < 8; ++stretch) {
+    lines.push_back(Line{.problem = stretch % 20 + 1}.text());
+    for (int bad = 0; bad <= stretch % 3; ++bad) lines.push_back("damaged\r\n");
+  }
+  lines.push_back("\xEF\xBB\xBF" + good);  // a mark where no file starts
+  lines.push_back(good);
+  lines.push_back(testing_support::answers_header());  // two files joined
+  lines.push_back("x\r\n");
+  std::string whole_text;
+  for (const std::string& line : lines) whole_text += line;
+  const Reading whole = read_all(whole_text);
+  ASSERT_GT(whole.counts.skipped_ranges, ReadCounts::kRangesKept);
+
+  for (std::size_t seam = 1; seam < lines.size(); ++seam) {
+    std::string earlier_text;
+    std::string later_text;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+      (index < seam ? earlier_text : later_text) += lines[index];
+    }
+    Reading earlier = read_all(earlier_text);
+    const Reading later = read_all(later_text, 4096, AnswersReader::Start::line);
+    add_later_counts(later.counts, &earlier.counts);
+    EXPECT_EQ(earlier.names.size() + later.names.size(), whole.names.size()) << seam;
+    EXPECT_EQ(earlier.counts.tests, whole.counts.tests) << seam;
+    EXPECT_EQ(earlier.counts.lines, whole.counts.lines) << seam;
+    EXPECT_EQ(earlier.counts.skipped_lines, whole.counts.skipped_lines) << seam;
+    EXPECT_EQ(earlier.counts.skipped_ranges, whole.counts.skipped_ranges) << seam;
+    EXPECT_EQ(earlier.counts.first_ranges, whole.counts.first_ranges) << seam;
+    EXPECT_EQ(earlier.counts.last_range, whole.counts.last_range) << seam;
+  }
 }
 
 }  // namespace

@@ -382,7 +382,39 @@ void close_skipped(LineRange* open, ReadCounts* counts) {
     counts->first_ranges[counts->skipped_ranges] = *open;
   }
   ++counts->skipped_ranges;
+  counts->last_range = *open;
   *open = {};
+}
+
+void add_later_counts(const ReadCounts& later, ReadCounts* earlier) {
+  const std::uint64_t seam = earlier->lines;
+  const auto moved = [seam](LineRange range) {
+    return LineRange{.first = range.first + seam, .last = range.last + seam};
+  };
+  earlier->tests += later.tests;
+  earlier->lines += later.lines;
+  earlier->skipped_lines += later.skipped_lines;
+  if (later.skipped_ranges == 0) return;
+  const LineRange first = moved(later.first_ranges[0]);
+  const bool across_seam =
+      earlier->skipped_ranges > 0 && earlier->last_range.last + 1 == first.first;
+  if (across_seam) {
+    // The earlier part's last stretch goes on into the later part's first.
+    if (earlier->skipped_ranges <= ReadCounts::kRangesKept) {
+      earlier->first_ranges[earlier->skipped_ranges - 1].last = first.last;
+    }
+    earlier->last_range.last = first.last;
+  }
+  const std::uint64_t kept = std::min<std::uint64_t>(later.skipped_ranges, ReadCounts::kRangesKept);
+  for (std::uint64_t index = across_seam ? 1 : 0; index < kept; ++index) {
+    if (earlier->skipped_ranges < ReadCounts::kRangesKept) {
+      earlier->first_ranges[earlier->skipped_ranges] = moved(later.first_ranges[index]);
+    }
+    ++earlier->skipped_ranges;
+  }
+  // The later part's stretches past its first few are counted only.
+  earlier->skipped_ranges += later.skipped_ranges - kept;
+  if (!across_seam || later.skipped_ranges > 1) earlier->last_range = moved(later.last_range);
 }
 
 namespace {

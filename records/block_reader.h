@@ -83,9 +83,11 @@ struct ReadCounts {
   std::uint64_t tests = 0;          // whole blocks handed out
   std::uint64_t lines = 0;          // lines read, a last one without LF too
   std::uint64_t skipped_lines = 0;  // lines in no whole block
-  // Stretches of consecutive skipped lines, and the first few of them.
+  // Stretches of consecutive skipped lines, the first few of them, and the
+  // last.
   std::uint64_t skipped_ranges = 0;
   std::array<LineRange, kRangesKept> first_ranges{};
+  LineRange last_range{};
 };
 
 // Counts lines first..last as skipped in `counts`, joining them to the
@@ -95,6 +97,13 @@ void count_skipped(std::uint64_t first, std::uint64_t last, LineRange* open, Rea
 
 // Counts the stretch `open`, if any, in `counts` and empties it.
 void close_skipped(LineRange* open, ReadCounts* counts);
+
+// Adds to `earlier` the counts `later` of the rest of its file, read apart
+// (on another thread), whose lines are counted from 1 again: they are
+// counted on from `earlier`'s, and a stretch of skipped lines across the
+// seam counts as one, as when the file is read through. Both must be
+// finished.
+void add_later_counts(const ReadCounts& later, ReadCounts* earlier);
 
 // Reads the blocks of one file. Give it the file piece by piece with add(),
 // taking the tests with next() after each piece, and call finish() at the
