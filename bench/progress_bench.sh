@@ -5,7 +5,8 @@
 # of the drill), warms the page cache, and prints each figure with its
 # target and whether this run meets it:
 #
-#   1. wall time and processor time, median of several runs, of the
+#   1. wall time and processor time (of every thread: a large file is
+#      read ahead by a second one), median of several runs, of the
 #      table (the default output), of --csv and of --child for one child on
 #      a 1 GiB log, each against the median of `wc -l` on the same file;
 #      target at most 1.5 times;
@@ -57,7 +58,7 @@ fail() {
   exit 1
 }
 
-for tool in awk wc cat date sort; do
+for tool in awk wc cat date sort sync; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing"
 done
 
@@ -101,7 +102,11 @@ echo "mathdrill-progress benchmark: $binary"
 echo "log of $(wc -c <big.txt) bytes, $blocks tests of 5 children, in $work"
 echo
 
-# Warm the page cache, so every run reads the same way.
+# Write the logs just made out to disk first, so that the system's writing
+# of them does not take a processor from the runs timed (mathdrill-progress
+# reads a large file with a second thread); then warm the page cache, so
+# every run reads the same way.
+sync
 cat big.txt >/dev/null
 cat big.txt >/dev/null
 
@@ -296,6 +301,7 @@ answers=$("$answers_log" answers.csv $((1 << 30))) || fail "the 1 GiB answers fi
 # Every answer must be read: the Asked column counts facts, so check the
 # messages instead (none: no line skipped).
 [ ! -s facts_errors.txt ] || fail "--facts skipped lines: $(cat facts_errors.txt)"
+sync
 cat answers.csv >/dev/null
 cat answers.csv >/dev/null
 : >facts_wc.ms
