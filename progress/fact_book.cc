@@ -139,14 +139,7 @@ void OperationFacts::add_later(const OperationFacts& later, records::Operation o
   low = std::min(low, later.low);
   limit = std::max(limit, later.limit);
   for (const Fact& fact : later.facts) {
-    // The row of '-' and '/' is the right answer, which a sound answer's
-    // numbers give.
-    std::int64_t row = fact.first;
-    if (operation == records::Operation::subtraction) row = fact.first - fact.second;
-    if (operation == records::Operation::division && fact.second != 0) {
-      row = fact.first / fact.second;
-    }
-    fact_of(fact.first, fact.second, row).tries.add_later(fact.tries);
+    fact_of(fact.first, fact.second, grid_place(operation, fact).row).tries.add_later(fact.tries);
   }
 }
 
@@ -197,6 +190,19 @@ void OperationFacts::grow() {
     while (slots_[at] != 0) at = (at + 1) & mask;
     slots_[at] = place;
   }
+}
+
+GridPlace grid_place(records::Operation operation, const Fact& fact) {
+  switch (operation) {
+    case records::Operation::subtraction:
+      return {.row = fact.first - fact.second, .column = fact.second};
+    case records::Operation::division:
+      return {.row = fact.second == 0 ? -1 : fact.first / fact.second, .column = fact.second};
+    case records::Operation::addition:
+    case records::Operation::multiplication:
+      break;
+  }
+  return {.row = fact.first, .column = fact.second};
 }
 
 std::vector<const ChildFacts*> FactBook::children() const {

@@ -94,6 +94,15 @@ struct Fact {
   FactTries tries;
 };
 
+// The grid cell of a fact of `operation`: its row, the first number or for
+// '-' and '/' the right answer (-1 for a divisor of 0, which no sound
+// answer has), and its column, the second number.
+struct GridPlace {
+  std::int64_t row = 0;
+  std::int64_t column = 0;
+};
+GridPlace grid_place(records::Operation operation, const Fact& fact);
+
 // The facts of one child and one operation, and the numbers its tests could
 // draw for it: from `low` (1 when every test with it had division, else 0)
 // to `limit`, the largest limit.

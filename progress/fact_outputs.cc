@@ -114,19 +114,6 @@ std::string fact_text(records::Operation operation, const Fact& fact) {
          integer_text(fact.second);
 }
 
-GridPlace grid_place(records::Operation operation, const Fact& fact) {
-  switch (operation) {
-    case records::Operation::subtraction:
-      return {.row = fact.first - fact.second, .column = fact.second};
-    case records::Operation::division:
-      return {.row = fact.second == 0 ? -1 : fact.first / fact.second, .column = fact.second};
-    case records::Operation::addition:
-    case records::Operation::multiplication:
-      break;
-  }
-  return {.row = fact.first, .column = fact.second};
-}
-
 std::int64_t grid_cells(const OperationFacts& facts) {
   const std::int64_t side = grid_top(facts) - facts.low + 1;
   return side > 0 ? side * side : 0;

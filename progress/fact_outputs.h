@@ -65,13 +65,6 @@ void append_fact_grids(const ChildFacts& child, const FactStyle& style, std::str
 // The fact as its prompt shows it: "7 x 8", "15 - 7".
 std::string fact_text(records::Operation operation, const Fact& fact);
 
-// The grid cell of a fact: its row and column numbers (see above).
-struct GridPlace {
-  std::int64_t row = 0;
-  std::int64_t column = 0;
-};
-GridPlace grid_place(records::Operation operation, const Fact& fact);
-
 // The number of facts of the grid of `facts`: 0 when it has none.
 std::int64_t grid_cells(const OperationFacts& facts);
 

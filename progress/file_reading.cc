@@ -29,6 +29,23 @@ records::Fingerprint answers_test_fingerprint(const records::Answer& answer,
 
 }  // namespace
 
+// The answers read, handed to a Taker unless their test was read before.
+class FileReading::AnswerTaking {
+ public:
+  AnswerTaking(SeenTests* seen, records::FingerprintKey key, Taker& taker)
+      : seen_(seen), key_(key), taker_(taker) {}
+  void take(const records::Answer& answer);
+  std::uint64_t duplicates() const { return duplicates_; }
+
+ private:
+  SeenTests* const seen_;  // null when one file is named
+  const records::FingerprintKey key_;
+  Taker& taker_;
+  std::optional<std::uint64_t> test_;  // the fingerprint of the last answer's test
+  bool repeated_ = false;
+  std::uint64_t duplicates_ = 0;
+};
+
 FileReading::FileReading(Files& files, Messages& messages, bool several_files)
     : files_(files),
       messages_(messages),

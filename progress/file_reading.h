@@ -79,21 +79,7 @@ class FileReading {
   files::Status read_answers(std::string_view name, std::string_view head, Input& input,
                              Taker& taker);
   // The answers read, handed to a Taker unless their test was read before.
-  class AnswerTaking {
-   public:
-    AnswerTaking(SeenTests* seen, records::FingerprintKey key, Taker& taker)
-        : seen_(seen), key_(key), taker_(taker) {}
-    void take(const records::Answer& answer);
-    std::uint64_t duplicates() const { return duplicates_; }
-
-   private:
-    SeenTests* const seen_;  // null when one file is named
-    const records::FingerprintKey key_;
-    Taker& taker_;
-    std::optional<std::uint64_t> test_;  // the fingerprint of the last answer's test
-    bool repeated_ = false;
-    std::uint64_t duplicates_ = 0;
-  };
+  class AnswerTaking;
   std::optional<records::ReadCounts> read_answers_in_halves(std::string_view head, Input& input,
                                                             records::AnswersReader& reader,
                                                             AnswerTaking& taking, Taker& taker,
