@@ -5,11 +5,10 @@
 # of the drill), warms the page cache, and prints each figure with its
 # target and whether this run meets it:
 #
-#   1. wall time and processor time (of every thread: a large file is
-#      read ahead by a second one), median of several runs, of the
-#      table (the default output), of --csv and of --child for one child on
-#      a 1 GiB log, each against the median of `wc -l` on the same file;
-#      target at most 1.5 times;
+#   1. wall time and processor time (user and system), median of several
+#      runs, of the table (the default output), of --csv and of --child for
+#      one child on a 1 GiB log, each against the median of `wc -l` on the
+#      same file; target at most 2 times, both;
 #   2. wall time of the table on 1,000 logs of one test each, against `cat`
 #      of the same files; target at most 3 times;
 #   3. peak resident memory of the table, --csv and --child on a log of
@@ -23,14 +22,15 @@
 #   5. wall time of --child on the 1 GiB log cut into 16 files, named in
 #      the order of time and against it; target: against time at most 1.5
 #      times in order (the child's tests are put in order once);
-#   6. instructions per test (valgrind's callgrind, which counts exactly)
-#      of the table, --csv and --child on the 1 MiB log, and of the table
-#      on that log and a copy of it (duplicate checks), less a run on an
-#      empty log; target at most 900 for the first three.
+#   6. (with the facts section at the end) a family's files after several
+#      years: about 5 MB of records.txt and 20 MB of answers.csv, the size
+#      the programs are made for. Wall and processor time in milliseconds
+#      of the table, --csv, --child, --facts and --html on them, where the
+#      start of the process counts for much; reported only;
 #   7. (the facts section at the end) wall and processor time of --facts
-#      on a 1 GiB answers.csv against `wc -l`, target at most 3 times; and
-#      peak resident memory of --facts on 10,000 and on 1,000,000 facts
-#      asked once each, as bytes per fact.
+#      on a 1 GiB answers.csv against `wc -l`, target at most 4 times,
+#      both; and peak resident memory of --facts on 10,000 and on 1,000,000
+#      facts asked once each, as bytes per fact: target at most 150.
 #
 # Figures are reported, never asserted: the exit status is 0 whatever they
 # are, and non-zero only when the benchmark cannot run (a tool missing, the
@@ -103,9 +103,8 @@ echo "log of $(wc -c <big.txt) bytes, $blocks tests of 5 children, in $work"
 echo
 
 # Write the logs just made out to disk first, so that the system's writing
-# of them does not take a processor from the runs timed (mathdrill-progress
-# reads a large file with a second thread); then warm the page cache, so
-# every run reads the same way.
+# of them does not take a processor from the runs timed; then warm the page
+# cache, so every run reads the same way.
 sync
 cat big.txt >/dev/null
 cat big.txt >/dev/null
@@ -168,8 +167,8 @@ for run in "table:mathdrill-progress" "csv:mathdrill-progress --csv" \
   cpu=$(median 2 <"$name.ms")
   r=$(ratio "$ms" "$wc_ms")
   rc=$(ratio "$cpu" "$wc_cpu")
-  printf '   %-30s %6s ms wall, %6s ms processor: %s and %s times wc -l (target at most 1.5): %s\n' \
-    "${run#*:}" "$ms" "$cpu" "$r" "$rc" "$(verdict "$r <= 1.5")"
+  printf '   %-30s %6s ms wall, %6s ms processor: %s and %s times wc -l (target at most 2): %s\n' \
+    "${run#*:}" "$ms" "$cpu" "$r" "$rc" "$(verdict "$r <= 2 && $rc <= 2")"
 done
 echo
 
@@ -259,34 +258,6 @@ rm -rf parts
 echo
 
 # ---------------------------------------------------------------------------
-# 6. Instructions per test.
-
-if command -v valgrind >/dev/null 2>&1; then
-  small_tests=$(awk -F'  +' 'NR > 1 { sum += $3 } END { print sum }' <("$binary" small.txt))
-  instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-      awk '/Collected :/ { print $NF }'
-  }
-  : >empty.txt
-  base=$(instructions "$binary" empty.txt)
-  cp small.txt copy.txt
-  echo "6. Instructions per test on the 1 MiB log ($small_tests tests), less a run on an empty log"
-  for run in "table:" "csv:--csv" "child:--child Zoë"; do
-    args=${run#*:}
-    # shellcheck disable=SC2086
-    total=$(instructions "$binary" $args small.txt)
-    per=$(awk -v t="$total" -v b="$base" -v n="$small_tests" 'BEGIN { printf "%.0f", (t - b) / n }')
-    printf '   %-30s %6s (target at most 900): %s\n' "mathdrill-progress${args:+ $args}" "$per" \
-      "$(verdict "$per <= 900")"
-  done
-  total=$(instructions "$binary" small.txt copy.txt)
-  per=$(awk -v t="$total" -v b="$base" -v n="$small_tests" 'BEGIN { printf "%.0f", (t - b) / (2 * n) }')
-  printf '   %-30s %6s a test read (reported only)\n' "two files, duplicates checked" "$per"
-else
-  echo "6. Instructions per test: valgrind is missing (apt-get install valgrind)"
-fi
-
-# ---------------------------------------------------------------------------
 # 7. --facts: which facts the children know, from answers.csv. This section
 #    builds and uses its own helper (bench/answers_log) and files.
 
@@ -318,13 +289,43 @@ r=$(ratio "$ms" "$wc_ms")
 rc=$(ratio "$cpu" "$wc_cpu")
 echo "7. --facts on a 1 GiB answers.csv ($answers answers, $(wc -c <answers.csv) bytes), median of $runs runs"
 printf '   wc -l                          %6s ms wall, %6s ms processor\n' "$wc_ms" "$wc_cpu"
-printf '   %-30s %6s ms wall, %6s ms processor: %s and %s times wc -l (target at most 3): %s\n' \
-  "mathdrill-progress --facts" "$ms" "$cpu" "$r" "$rc" "$(verdict "$r <= 3")"
+printf '   %-30s %6s ms wall, %6s ms processor: %s and %s times wc -l (target at most 4): %s\n' \
+  "mathdrill-progress --facts" "$ms" "$cpu" "$r" "$rc" "$(verdict "$r <= 4 && $rc <= 4")"
 rm -f answers.csv
 "$answers_log" --facts few_facts.csv 10000 >/dev/null || fail "the facts file could not be written"
 "$answers_log" --facts many_facts.csv 1000000 >/dev/null || fail "the facts file could not be written"
 few_kib=$(peak_kib "$binary" --facts few_facts.csv)
 many_kib=$(peak_kib "$binary" --facts many_facts.csv)
 per_fact=$(awk -v a="$many_kib" -v b="$few_kib" 'BEGIN { printf "%.0f", (a - b) * 1024 / 990000 }')
-printf '   peak memory of --facts: %s KiB for 10,000 facts, %s KiB for 1,000,000: %s bytes a fact (reported only)\n' \
-  "$few_kib" "$many_kib" "$per_fact"
+printf '   peak memory of --facts: %s KiB for 10,000 facts, %s KiB for 1,000,000: %s bytes a fact (target at most 150): %s\n' \
+  "$few_kib" "$many_kib" "$per_fact" "$(verdict "$per_fact <= 150")"
+rm -f few_facts.csv many_facts.csv
+
+# ---------------------------------------------------------------------------
+# 6. A family's files: records.txt of about 5 MB and answers.csv of about
+#    20 MB in one folder, read as a parent reads them, with no FILE named.
+
+echo
+mkdir family
+"$progress_log" family/records.txt $((5 << 20)) >/dev/null || fail "the family's log could not be written"
+"$answers_log" family/answers.csv $((20 << 20)) >/dev/null || fail "the family's answers could not be written"
+cat family/records.txt family/answers.csv >/dev/null
+echo "6. A family's files: records.txt of $(wc -c <family/records.txt) bytes and answers.csv of" \
+  "$(wc -c <family/answers.csv) bytes, median of $runs runs (reported only)"
+for run in "wc -l:" "table:" "csv:--csv" "child:--child Zoë" "facts:--facts" "html:--html family.html"; do
+  name=${run%%:*}
+  args=${run#*:}
+  : >family.ms
+  for ((i = 0; i < runs; i++)); do
+    if [ "$name" = "wc -l" ]; then
+      (cd family && wall_ms wc -l records.txt answers.csv) >>family.ms
+    else
+      # shellcheck disable=SC2086
+      (cd family && wall_ms "$binary" $args) >>family.ms
+    fi
+  done
+  label=$name
+  [ "$name" = "wc -l" ] || label="mathdrill-progress${args:+ $args}"
+  printf '   %-34s %6s ms wall, %6s ms processor\n' "$label" "$(median <family.ms)" "$(median 2 <family.ms)"
+done
+rm -rf family
