@@ -7,28 +7,33 @@ namespace progress {
 
 namespace {
 
-void append_digits(std::int64_t value, int width, std::string* out);
+// The most bytes of a date and time: a '-', the 19 digits of the largest
+// 64-bit year, and "-MM-DDTHH:MM:SS".
+constexpr std::size_t kDateTimeRoom = 1 + 19 + 15;
+
+char* put_date(const text::CivilTime& time, char* at);
+char* put_year(std::int64_t year, char* at);
+char* put_two_digits(int value, char* at);
 
 }  // namespace
 
 void append_iso_date(const text::CivilTime& time, std::string* out) {
   if (!time.known()) return;
-  append_digits(time.year, 4, out);
-  out->push_back('-');
-  append_digits(time.month, 2, out);
-  out->push_back('-');
-  append_digits(time.day, 2, out);
+  char text[kDateTimeRoom];
+  out->append(text, put_date(time, text));
 }
 
 void append_iso_date_time(const text::CivilTime& time, char separator, std::string* out) {
   if (!time.known()) return;
-  append_iso_date(time, out);
-  out->push_back(separator);
-  append_digits(time.hour, 2, out);
-  out->push_back(':');
-  append_digits(time.minute, 2, out);
-  out->push_back(':');
-  append_digits(time.second, 2, out);
+  char text[kDateTimeRoom];
+  char* at = put_date(time, text);
+  *at++ = separator;
+  at = put_two_digits(time.hour, at);
+  *at++ = ':';
+  at = put_two_digits(time.minute, at);
+  *at++ = ':';
+  at = put_two_digits(time.second, at);
+  out->append(text, at);
 }
 
 void append_integer(std::int64_t value, std::string* out) {
@@ -69,18 +74,39 @@ std::string rounded_text(double value) {
 
 namespace {
 
-// Appends the decimal digits of `value`, at least `width` of them with
-// leading zeros, after a '-' when it is negative.
-void append_digits(std::int64_t value, int width, std::string* out) {
+// Writes "YYYY-MM-DD" at `at`, and returns the end of what it wrote.
+char* put_date(const text::CivilTime& time, char* at) {
+  at = put_year(time.year, at);
+  *at++ = '-';
+  at = put_two_digits(time.month, at);
+  *at++ = '-';
+  return put_two_digits(time.day, at);
+}
+
+// Writes the year with at least four digits, after a '-' when it is
+// negative, at `at`, and returns the end of what it wrote.
+char* put_year(std::int64_t year, char* at) {
+  if (year < 0) *at++ = '-';
   // The magnitude, without overflow at the smallest value.
-  const std::uint64_t magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
-  const auto size = static_cast<int>(result.ptr - digits);
-  if (value < 0) out->push_back('-');
-  if (size < width) out->append(static_cast<std::size_t>(width - size), '0');
-  out->append(digits, result.ptr);
+  std::uint64_t rest =
+      year < 0 ? 0 - static_cast<std::uint64_t>(year) : static_cast<std::uint64_t>(year);
+  char digits[20];  // the last digit first
+  int size = 0;
+  do {
+    digits[size++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  for (int zeros = 4 - size; zeros > 0; --zeros) *at++ = '0';
+  while (size > 0) *at++ = digits[--size];
+  return at;
+}
+
+// Writes `value`, 0 to 99 (a month, a day, a part of the time of day), as
+// two digits at `at`, and returns the end of what it wrote.
+char* put_two_digits(int value, char* at) {
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
+  return at + 2;
 }
 
 }  // namespace
