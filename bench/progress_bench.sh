@@ -27,10 +27,12 @@
 #      of the table, --csv and --child on the 1 MiB log, and of the table
 #      on that log and a copy of it (duplicate checks), less a run on an
 #      empty log; target at most 900 for the first three.
-#   7. (the facts section at the end) wall and processor time of --facts
+#   7. (the facts section) wall and processor time of --facts
 #      on a 1 GiB answers.csv against `wc -l`, target at most 3 times; and
 #      peak resident memory of --facts on 10,000 and on 1,000,000 facts
-#      asked once each, as bytes per fact.
+#      asked once each, as bytes per fact;
+#   8. wall and processor time of the table on 60,000 children of one test
+#      each (the children found by name), reported only.
 #
 # Figures are reported, never asserted: the exit status is 0 whatever they
 # are, and non-zero only when the benchmark cannot run (a tool missing, the
@@ -328,3 +330,25 @@ many_kib=$(peak_kib "$binary" --facts many_facts.csv)
 per_fact=$(awk -v a="$many_kib" -v b="$few_kib" 'BEGIN { printf "%.0f", (a - b) * 1024 / 990000 }')
 printf '   peak memory of --facts: %s KiB for 10,000 facts, %s KiB for 1,000,000: %s bytes a fact (reported only)\n' \
   "$few_kib" "$many_kib" "$per_fact"
+
+# ---------------------------------------------------------------------------
+# 8. The table on 60,000 children of one test each, against wc -l: the
+#    children are found by name in an ordered map, whose time does not
+#    depend on what the names are (an unkeyed hash can be flooded by names
+#    made to collide). Reported only.
+
+echo
+"$progress_log" --children names.txt 60000 || fail "the log of 60,000 children could not be written"
+cat names.txt >/dev/null
+: >names_wc.ms
+: >names.ms
+for ((i = 0; i < runs; i++)); do
+  wall_ms wc -l names.txt >>names_wc.ms
+  wall_ms "$binary" names.txt >>names.ms
+done
+wc_ms=$(median <names_wc.ms)
+ms=$(median <names.ms)
+cpu=$(median 2 <names.ms)
+echo "8. The table on 60,000 children of one test each ($(wc -c <names.txt) bytes), median of $runs runs"
+printf '   wc -l                          %6s ms wall\n' "$wc_ms"
+printf '   %-30s %6s ms wall, %6s ms processor (reported only)\n' "mathdrill-progress" "$ms" "$cpu"
