@@ -20,9 +20,9 @@
 // table prints) and the page (the latest 100 whole tests), and one for
 // --child (every test of one child).
 //
-// The children are found by name in an ordered map, which is also the order
-// the outputs list them in: a log's names are whatever its writers typed,
-// and an ordered map takes the same time per name whatever the names are,
+// The children are found by name in an ordered map, in the order the
+// outputs list them: a log's names are whatever its writers typed, and a
+// look-up in an ordered map takes a few comparisons whatever the names are,
 // where a hash without a key can be flooded by names made to collide.
 #ifndef PROGRESS_PROGRESS_BOOK_H_
 #define PROGRESS_PROGRESS_BOOK_H_
@@ -126,9 +126,10 @@ class ProgressBook {
   void add(const records::LoggedTest& test);
 
   // Puts each child's tests in order when they were all kept, and returns
-  // the children in the byte order of their names, each name's kinds in the order of their
-  // operations (addition, subtraction, multiplication, division: "+" before
-  // "+-" before "-" before "x"). Called once, after the last add().
+  // the children in the byte order of their names, each name's kinds in the
+  // order of their operations (addition, subtraction, multiplication,
+  // division: "+" before "+-" before "-" before "x"). Called once, after the
+  // last add().
   std::vector<const ChildProgress*> finish();
 
  private:

@@ -217,10 +217,10 @@ int Run::finish() {
     if (children.empty()) {
       report_none_found();
     } else if (!page_on_output && options_.output == Options::Output::table) {
-      write_summary_table(children, utf8_output_, out_);
+      write_summary_table(children, utf8_output_, &out_);
     } else if (!page_on_output) {
       // The book holds the one child asked for.
-      write_child_listing(children.front()->latest, out_, missed_ ? &*missed_ : nullptr);
+      write_child_listing(children.front()->latest, &out_, missed_ ? &*missed_ : nullptr);
     }
     if (options_.html && (!children.empty() || status_ == 0)) {
       if (options_.output == Options::Output::child && !children.empty()) {

@@ -42,16 +42,16 @@ std::string percent_text(int percent);
 // Rows are made twice, once to measure and once to write, so that only
 // one is kept however many children there are.
 void write_summary_table(std::span<const ChildProgress* const> children, bool utf8,
-                         OutputBuffer& out) {
+                         OutputBuffer* out) {
   TableLayout layout({Align::left, Align::left, Align::right, Align::left, Align::left,
                       Align::right, Align::left, Align::right, Align::right, Align::right,
                       Align::left});
   layout.measure(kTableHeader);
   for (const ChildProgress* child : children) layout.measure(child_row(*child, utf8));
-  layout.write(kTableHeader, &out.text());
+  layout.write(kTableHeader, &out->text());
   for (const ChildProgress* child : children) {
-    layout.write(child_row(*child, utf8), &out.text());
-    out.wrote();
+    layout.write(child_row(*child, utf8), &out->text());
+    out->wrote();
   }
 }
 
@@ -68,7 +68,7 @@ std::string test_answers_key(std::string_view started, records::Operations opera
 // The rows are made twice, once to measure and once to write, into one row
 // whose cells keep their storage, so that nothing but the child's tests is
 // kept.
-void write_child_listing(std::span<const KeptTest> tests, OutputBuffer& out,
+void write_child_listing(std::span<const KeptTest> tests, OutputBuffer* out,
                          const MissedFacts* missed) {
   ListingLayout layout({Align::left, Align::left, Align::right, Align::right, Align::right,
                         Align::left, Align::right, Align::right});
@@ -78,22 +78,22 @@ void write_child_listing(std::span<const KeptTest> tests, OutputBuffer& out,
     make_test_row(test, &row);
     layout.measure(row);
   }
-  layout.write(kListingHeader, &out.text());
+  layout.write(kListingHeader, &out->text());
   // The score, right-aligned, ends every row at the same column, so the
   // missed facts line up after it.
-  if (missed != nullptr) append_last_cell("Missed facts", &out.text());
+  if (missed != nullptr) append_last_cell("Missed facts", &out->text());
   std::string started;
   for (const KeptTest& test : tests) {
     make_test_row(test, &row);
-    layout.write(row, &out.text());
+    layout.write(row, &out->text());
     if (missed != nullptr) {
       started.clear();
       append_iso_date_time(test.start, 'T', &started);
       const auto found =
           missed->find(test_answers_key(started, test.operations, test.addend_limit));
-      if (found != missed->end()) append_last_cell(found->second, &out.text());
+      if (found != missed->end()) append_last_cell(found->second, &out->text());
     }
-    out.wrote();
+    out->wrote();
   }
 }
 
