@@ -1,7 +1,6 @@
 #include "progress/text_table.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "records/format.h"
 #include "records/operations.h"
 #include "text/safe_text.h"
-#include "text/text_width.h"
 
 namespace progress {
 
@@ -117,22 +115,23 @@ TableLayout::Row child_row(const ChildProgress& child, bool utf8) {
 // The cells of the row of `test`, written over those of the row before,
 // so that their storage is reused.
 void make_test_row(const KeptTest& test, ListingLayout::Row* row) {
-  for (std::string& cell : *row) cell.clear();
+  ListingLayout::Row& cells = *row;
+  for (std::string& cell : cells) cell.clear();
   if (test.start.known()) {
-    append_iso_date_time(test.start, ' ', &(*row)[0]);
+    append_iso_date_time(test.start, ' ', &cells[0]);
   } else {
-    (*row)[0] = "?";
+    cells[0] = "?";
   }
-  (*row)[1] = records::signs(test.operations).view();
-  append_integer(test.addend_limit, &(*row)[2]);
-  append_integer(test.right, &(*row)[3]);
-  (*row)[3].append(" of ");
-  append_integer(records::kProblemCount, &(*row)[3]);
-  append_integer(test.percent, &(*row)[4]);
-  (*row)[4].push_back('%');
-  (*row)[5] = records::letter_grade(test.percent);
-  (*row)[6] = test.elapsed();
-  append_integer(test.rating, &(*row)[7]);
+  cells[1] = records::signs(test.operations).view();
+  append_integer(test.addend_limit, &cells[2]);
+  append_integer(test.right, &cells[3]);
+  cells[3].append(" of ");
+  append_integer(records::kProblemCount, &cells[3]);
+  append_integer(test.percent, &cells[4]);
+  cells[4].push_back('%');
+  cells[5] = records::letter_grade(test.percent);
+  cells[6] = test.elapsed();
+  append_integer(test.rating, &cells[7]);
 }
 
 // Puts `cell` at the end of the row that `out` ends with, before its line
