@@ -31,6 +31,8 @@
 #      on a 1 GiB answers.csv against `wc -l`, target at most 4 times,
 #      both; and peak resident memory of --facts on 10,000 and on 1,000,000
 #      facts asked once each, as bytes per fact: target at most 150.
+#   8. wall and processor time of the table on 60,000 children of one test
+#      each (the children found by name), reported only.
 #
 # Figures are reported, never asserted: the exit status is 0 whatever they
 # are, and non-zero only when the benchmark cannot run (a tool missing, the
@@ -329,3 +331,25 @@ for run in "wc -l:" "table:" "csv:--csv" "child:--child Zoë" "facts:--facts" "h
   printf '   %-34s %6s ms wall, %6s ms processor\n' "$label" "$(median <family.ms)" "$(median 2 <family.ms)"
 done
 rm -rf family
+
+# ---------------------------------------------------------------------------
+# 8. The table on 60,000 children of one test each, against wc -l: the
+#    children are found by name in an ordered map, whose time does not
+#    depend on what the names are (an unkeyed hash can be flooded by names
+#    made to collide). Reported only.
+
+echo
+"$progress_log" --children names.txt 60000 || fail "the log of 60,000 children could not be written"
+cat names.txt >/dev/null
+: >names_wc.ms
+: >names.ms
+for ((i = 0; i < runs; i++)); do
+  wall_ms wc -l names.txt >>names_wc.ms
+  wall_ms "$binary" names.txt >>names.ms
+done
+wc_ms=$(median <names_wc.ms)
+ms=$(median <names.ms)
+cpu=$(median 2 <names.ms)
+echo "8. The table on 60,000 children of one test each ($(wc -c <names.txt) bytes), median of $runs runs"
+printf '   wc -l                          %6s ms wall\n' "$wc_ms"
+printf '   %-30s %6s ms wall, %6s ms processor (reported only)\n' "mathdrill-progress" "$ms" "$cpu"

@@ -23,8 +23,6 @@ template <std::size_t kColumns>
 class ColumnLayout {
  public:
   using Row = std::array<std::string, kColumns>;
-  // The sizes of a row's cells of ASCII text, one column a byte.
-  using Sizes = std::array<std::size_t, kColumns>;
 
   explicit ColumnLayout(const std::array<Align, kColumns>& aligns) : aligns_(aligns) {}
 
@@ -33,34 +31,6 @@ class ColumnLayout {
     for (std::size_t i = 0; i < kColumns; ++i) {
       widths_[i] = std::max(widths_[i], text::text_width(row[i]));
     }
-  }
-
-  // Widens the columns to hold ASCII cells of these sizes, as measure()
-  // does for a row.
-  void measure(const Sizes& sizes) {
-    for (std::size_t i = 0; i < kColumns; ++i) widths_[i] = std::max(widths_[i], sizes[i]);
-  }
-
-  // Each column's width: its widest cell measured.
-  const Sizes& widths() const { return widths_; }
-  // How each column's cells are aligned.
-  const std::array<Align, kColumns>& aligns() const { return aligns_; }
-
-  // Where write() puts each column in a row: the columns' starts, two
-  // spaces apart, and where the last one ends. A row whose cells are no
-  // wider than their columns, and whose last cell is right-aligned and not
-  // empty, is written that long.
-  struct Places {
-    Sizes starts{};
-    std::size_t end = 0;
-  };
-  Places places() const {
-    Places places;
-    for (std::size_t i = 0; i < kColumns; ++i) {
-      places.starts[i] = places.end + (i > 0 ? 2 : 0);
-      places.end = places.starts[i] + widths_[i];
-    }
-    return places;
   }
 
   // Appends `row` to `out`: each cell padded to its column's width, two
@@ -83,7 +53,7 @@ class ColumnLayout {
 
  private:
   std::array<Align, kColumns> aligns_;
-  Sizes widths_{};
+  std::array<std::size_t, kColumns> widths_{};
 };
 
 }  // namespace progress

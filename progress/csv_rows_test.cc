@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "tests/support/progress_files.h"
 #include "tests/support/transcript.h"
@@ -74,13 +72,11 @@ TEST(CsvRowTest, WritesOneLineOfFactsPerTest) {
        .row = "2026-12-08T10:00:00,2026-12-08T10:04:00,Ann,10,18,20,90,A,240,6,"
               "addition/subtraction/multiplication/division\r\n"},
   };
-  CsvRows rows;
   for (const RowCase& c : cases) {
     const std::optional<records::LoggedTest> test = testing_support::read_test(c.block);
     ASSERT_TRUE(test) << c.row;
     std::string out;
-    rows.append_row(*test, &out);
-    rows.flush(&out);
+    append_csv_row(*test, &out);
     EXPECT_EQ(out, c.row);
   }
 }
@@ -93,9 +89,7 @@ TEST(CsvRowTest, WritesANameLongerThanTheDrillWritesWhole) {
   ASSERT_TRUE(test);
   test->name = name;
   std::string out;
-  CsvRows rows;
-  rows.append_row(*test, &out);
-  rows.flush(&out);
+  append_csv_row(*test, &out);
   EXPECT_EQ(out, "2026-12-08T10:00:00,2026-12-08T10:04:00," + name +
                      ",10,18,20,90,A,240,6,addition/subtraction\r\n");
 }
@@ -133,74 +127,13 @@ TEST(CsvRowTest, WritesNamesThatAFormulaCouldStartWithAQuoteFirst) {
   std::optional<records::LoggedTest> test =
       testing_support::read_test(Block{.limit = "-5", .rating = "-2"});
   ASSERT_TRUE(test);
-  // One writer for all: each name is met once, so most take the place of
-  // a name met before.
-  CsvRows rows;
   for (const NameCase& c : cases) {
     test->name = c.name;
     std::string out;
-    rows.append_row(*test, &out);
-    rows.flush(&out);
+    append_csv_row(*test, &out);
     EXPECT_EQ(out, "2026-12-08T10:00:00,2026-12-08T10:04:00," + std::string(c.field) +
                        ",-5,18,20,90,A,240,-2,addition/subtraction\r\n");
   }
-}
-
-// The rows remember the fields of the names met lately. Children taking
-// turns, more of them than are remembered, names that differ only in their
-// last byte or only in their size, and a name met again after it was
-// forgotten each get their own field in every row.
-TEST(CsvRowTest, EveryRowHasItsOwnNamesFieldWhateverNamesCameBefore) {
-  const std::vector<std::string> names = {
-      "Ann",        "Bob",        "=Bob",      "Ann,Jo",      "Zoë",     "Zo\xff",
-      "Christophe", "Christophx", "Christoph", "Christopher", "\"Max\"", "a;=b",
-  };
-  std::optional<records::LoggedTest> test = testing_support::read_test({});
-  ASSERT_TRUE(test);
-  CsvRows rows;
-  // In turns, then in a shuffled order, then the first ones again.
-  std::vector<std::size_t> order;
-  for (int round = 0; round < 3; ++round) {
-    for (std::size_t i = 0; i < names.size(); ++i) order.push_back(i);
-  }
-  for (std::size_t i = 0; i < names.size(); ++i) order.push_back((i * 7) % names.size());
-  for (std::size_t i = 0; i < 4; ++i) order.push_back(i);
-  for (const std::size_t i : order) {
-    test->name = names[i];
-    std::string field;
-    append_csv_name(names[i], &field);
-    std::string out;
-    rows.append_row(*test, &out);
-    rows.flush(&out);
-    EXPECT_EQ(out, "2026-12-08T10:00:00,2026-12-08T10:04:00," + field +
-                       ",10,18,20,90,A,240,6,addition/subtraction\r\n")
-        << names[i];
-  }
-}
-
-// Rows wait in the writer and go out a piece at a time: many rows, some
-// with a name or an elapsed time too long to wait with them, come out whole
-// and in order, as each row alone does.
-TEST(CsvRowTest, RowsThatWaitComeOutInOrder) {
-  std::optional<records::LoggedTest> test = testing_support::read_test({});
-  ASSERT_TRUE(test);
-  const std::string long_name(1000, 'n');
-  const std::string long_elapsed(40, '9');
-  std::string together;
-  std::string one_by_one;
-  CsvRows rows;
-  for (int i = 0; i < 500; ++i) {
-    const std::string name = "Child" + std::to_string(i % 13);
-    test->name = i % 97 == 5 ? std::string_view(long_name) : std::string_view(name);
-    test->elapsed = i % 89 == 7 ? std::string_view(long_elapsed) : std::string_view("240");
-    rows.append_row(*test, &together);
-    CsvRows alone;
-    alone.append_row(*test, &one_by_one);
-    alone.flush(&one_by_one);
-  }
-  rows.flush(&together);
-  EXPECT_EQ(together, one_by_one);
-  EXPECT_EQ(std::count(together.begin(), together.end(), '\n'), 500);
 }
 
 }  // namespace

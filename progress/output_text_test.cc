@@ -29,7 +29,7 @@ TEST(IsoDateTest, WritesTheDateOrNothing) {
       {.time = {.year = 12026, .month = 12, .day = 8, .hour = 23, .minute = 59},
        .date = "12026-12-08",
        .date_time = "12026-12-08 23:59:00"},
-      // Four digits or more, on both sides of the short way for four.
+      // Four digits or more.
       {.time = {.year = 0, .month = 1, .day = 1},
        .date = "0000-01-01",
        .date_time = "0000-01-01 00:00:00"},
@@ -51,21 +51,6 @@ TEST(IsoDateTest, WritesTheDateOrNothing) {
     std::string date_time;
     append_iso_date_time(c.time, ' ', &date_time);
     EXPECT_EQ(date_time, c.date_time);
-    EXPECT_EQ(iso_date_time_size(c.time), c.date_time.size());
-  }
-}
-
-TEST(IntegerSizeTest, IsTheSizeOfTheTextWritten) {
-  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
-  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
-  for (const std::int64_t value :
-       {kLeast, kLeast + 1, std::int64_t{-1000}, std::int64_t{-999}, std::int64_t{-10},
-        std::int64_t{-9}, std::int64_t{-1}, std::int64_t{0}, std::int64_t{9}, std::int64_t{10},
-        std::int64_t{99}, std::int64_t{100}, std::int64_t{999'999}, std::int64_t{1'000'000},
-        kMost}) {
-    char text[kIntegerRoom];
-    EXPECT_EQ(integer_size(value), static_cast<std::size_t>(put_integer(value, text) - text))
-        << value;
   }
 }
 

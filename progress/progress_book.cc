@@ -9,10 +9,7 @@ namespace {
 TestKey key_of(const text::CivilTime& start);
 std::string kind_order(records::Operations operations);
 template <typename Test>
-void place(const Test& test, std::size_t limit, GrowingArray<Test>& tests, std::uint32_t& head);
-template <typename Test>
-void put_in_order(GrowingArray<Test>& tests, std::uint32_t& head);
-void sort_by_key(GrowingArray<KeptTest>& tests);
+void place(const Test& test, std::size_t limit, std::vector<Test>* tests);
 
 }  // namespace
 
@@ -36,7 +33,7 @@ void ProgressBook::add(const records::LoggedTest& test) {
   child.best_percent = std::max(child.best_percent, test.percent);
   ++child.tests;
   place(TrendTest{.key = key, .seconds = test.elapsed_seconds, .percent = test.percent},
-        keep_.trend, child.trend, child.trend_head);
+        keep_.trend, &child.trend);
   if (keep_.tests == 0) return;
   KeptTest kept{.key = key,
                 .start = test.start,
@@ -56,22 +53,21 @@ void ProgressBook::add(const records::LoggedTest& test) {
     child.latest.push_back(kept);
     return;
   }
-  place(kept, keep_.tests, child.latest, child.latest_head);
+  place(kept, keep_.tests, &child.latest);
 }
 
 std::vector<const ChildProgress*> ProgressBook::finish() {
   std::vector<const ChildProgress*> sorted;
   sorted.reserve(children_.size());
-  for (auto& [name, child] : children_) {
-    put_in_order(child.trend, child.trend_head);
-    put_in_order(child.latest, child.latest_head);
-    if (child.latest_unordered) sort_by_key(child.latest);
+  for (auto& [key, child] : children_) {
+    // Tests of one key stay in the order they came.
+    if (child.latest_unordered) {
+      std::stable_sort(child.latest.begin(), child.latest.end(),
+                       [](const KeptTest& a, const KeptTest& b) { return a.key < b.key; });
+      child.latest_unordered = false;
+    }
     sorted.push_back(&child);
   }
-  std::sort(sorted.begin(), sorted.end(), [](const ChildProgress* a, const ChildProgress* b) {
-    if (a->name != b->name) return a->name < b->name;
-    return kind_order(a->operations) < kind_order(b->operations);
-  });
   return sorted;
 }
 
@@ -89,9 +85,8 @@ std::vector<ChildProgress> split_by_kind(const ChildProgress& child, std::size_t
     ++kind->tests;
     kind->last_start = test.start;
     kind->best_percent = std::max(kind->best_percent, int{test.percent});
-    place(test, window, kind->latest, kind->latest_head);
+    place(test, window, &kind->latest);
   }
-  for (ChildProgress& kind : kinds) put_in_order(kind.latest, kind.latest_head);
   std::sort(kinds.begin(), kinds.end(), [](const ChildProgress& a, const ChildProgress& b) {
     return kind_order(a.operations) < kind_order(b.operations);
   });
@@ -99,46 +94,26 @@ std::vector<ChildProgress> split_by_kind(const ChildProgress& child, std::size_t
 }
 
 // The child of that name, and of those operations when kinds are kept
-// apart; new if none is known yet. Children mostly take turns: the child
-// whose test came after the last child's the last time is looked at first.
+// apart; new if none is known yet. A child often takes several tests in a
+// row, so the child of the test before is looked at first. The child's name
+// is a view of its key, which stays where it is while the map grows.
 ChildProgress& ProgressBook::child_named(std::string_view name, records::Operations operations) {
-  ChildProgress* child = last_ != nullptr ? last_->next_guess : nullptr;
-  if (child == nullptr || !is_named(*child, name, operations)) child = &look_up(name, operations);
-  if (last_ != nullptr) last_->next_guess = child;
-  last_ = child;
-  return *child;
-}
-
-// The child found by name, among the children found last and then in the
-// map. The map's key is the name, then when kinds are kept apart a NUL
-// (which no name holds) and the operations' signs. The child's name is a
-// view of the key, which stays where it is while the map grows.
-ChildProgress& ProgressBook::look_up(std::string_view name, records::Operations operations) {
-  for (ChildProgress* recent : recent_) {
-    if (recent != nullptr && is_named(*recent, name, operations)) return *recent;
+  if (last_ != nullptr && last_->name == name &&
+      (!keep_.by_kind || last_->operations == operations)) {
+    return *last_;
   }
   key_.assign(name);
   if (keep_.by_kind) {
     key_.push_back('\0');
-    key_.append(records::signs(operations).view());
+    key_.append(kind_order(operations));
   }
-  auto found = children_.find(key_);
-  if (found == children_.end()) {
-    found = children_.emplace(key_, ChildProgress{.operations = operations}).first;
+  auto found = children_.lower_bound(key_);
+  if (found == children_.end() || found->first != key_) {
+    found = children_.emplace_hint(found, key_, ChildProgress{.operations = operations});
     found->second.name = std::string_view(found->first).substr(0, name.size());
   }
-  recent_[next_recent_] = &found->second;
-  next_recent_ = (next_recent_ + 1) % kRecent;
-  return found->second;
-}
-
-// Whether `child` is the child of that name (and of those operations when
-// kinds are kept apart). Names mostly differ in their first byte: that is
-// looked at before the whole names are compared.
-bool ProgressBook::is_named(const ChildProgress& child, std::string_view name,
-                            records::Operations operations) const {
-  return child.name.size() == name.size() && (name.empty() || child.name.front() == name.front()) &&
-         child.name == name && (!keep_.by_kind || child.operations == operations);
+  last_ = &found->second;
+  return *last_;
 }
 
 namespace {
@@ -163,64 +138,28 @@ std::string kind_order(records::Operations operations) {
   return order;
 }
 
-// Places `test` among the latest `tests`, at most `limit` of them held as a
-// ring that starts at `head` (0 until it is full), after every test of the
-// same or an earlier key. When the ring is full the earliest test makes
-// room, or `test` is not kept when it is earlier than all of them. The
-// storage grows as tests come, never past `limit`. Tests mostly come in key
-// order, and such a test costs no move. Nothing is kept when `limit` is 0.
+// Places `test` among the latest `tests`, at most `limit` of them in key
+// order, after every test of the same or an earlier key. When they are
+// `limit` already the earliest test makes room, or `test` is not kept when
+// it is earlier than all of them. The storage grows as tests come, never
+// past `limit`. Nothing is kept when `limit` is 0.
 template <typename Test>
-void place(const Test& test, std::size_t limit, GrowingArray<Test>& tests, std::uint32_t& head) {
-  const std::size_t size = tests.size();
+void place(const Test& test, std::size_t limit, std::vector<Test>* tests) {
   if (limit == 0) return;
-  // The ring's i-th test (head and i are less than size: no division).
-  const auto at = [&](std::size_t i) -> Test& {
-    const std::size_t index = head + i;
-    return tests[index < size ? index : index - size];
-  };
-  // The first test later than `test`, or the end.
-  std::size_t position = size;
-  if (size > 0 && test.key < at(size - 1).key) {
-    std::size_t low = 0;
-    position = size - 1;
-    while (low < position) {
-      const std::size_t middle = low + (position - low) / 2;
-      if (test.key < at(middle).key) {
-        position = middle;
-      } else {
-        low = middle + 1;
-      }
-    }
-  }
-  if (size < limit) {
-    if (tests.size() == tests.capacity())
-      tests.reserve(std::min(limit, std::max<std::size_t>(1, 2 * size)));
-    tests.push_back(test);
-    std::rotate(tests.begin() + static_cast<std::ptrdiff_t>(position), tests.end() - 1,
-                tests.end());
+  const auto later =
+      std::upper_bound(tests->begin(), tests->end(), test.key,
+                       [](const TestKey& key, const Test& kept) { return key < kept.key; });
+  if (tests->size() == limit) {
+    if (later == tests->begin()) return;
+    std::move(tests->begin() + 1, later, tests->begin());
+    *(later - 1) = test;
     return;
   }
-  if (position == 0) return;
-  // The earliest test's slot becomes the latest, and `test` moves down
-  // from there past the tests later than it.
-  tests[head] = test;
-  head = head + 1 < size ? head + 1 : 0;
-  for (std::size_t i = size - 1; i >= position; --i) std::swap(at(i), at(i - 1));
-}
-
-// Turns the ring so that it starts at the start of the array: the ring is
-// in key order from its head.
-template <typename Test>
-void put_in_order(GrowingArray<Test>& tests, std::uint32_t& head) {
-  std::rotate(tests.begin(), tests.begin() + head, tests.end());
-  head = 0;
-}
-
-// Puts tests kept whole, which came out of order, in key order, those of one
-// key in the order they came: O(n log n) whatever the order of the files.
-void sort_by_key(GrowingArray<KeptTest>& tests) {
-  std::stable_sort(tests.begin(), tests.end(),
-                   [](const KeptTest& a, const KeptTest& b) { return a.key < b.key; });
+  const std::ptrdiff_t at = later - tests->begin();
+  if (tests->size() == tests->capacity()) {
+    tests->reserve(std::min(limit, std::max<std::size_t>(1, 2 * tests->size())));
+  }
+  tests->insert(tests->begin() + at, test);
 }
 
 }  // namespace

@@ -19,21 +19,24 @@
 // one book for the table (of each child's latest 20 tests, only what the
 // table prints) and the page (the latest 100 whole tests), and one for
 // --child (every test of one child).
+//
+// The children are found by name in an ordered map, in the order the
+// outputs list them: a log's names are whatever its writers typed, and a
+// look-up in an ordered map takes a few comparisons whatever the names are,
+// where a hash without a key can be flooded by names made to collide.
 #ifndef PROGRESS_PROGRESS_BOOK_H_
 #define PROGRESS_PROGRESS_BOOK_H_
 
-#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "progress/growing_array.h"
 #include "records/block_reader.h"
 #include "records/operations.h"
 
@@ -84,23 +87,18 @@ struct ChildProgress {
   text::CivilTime first_start = {};  // of the earliest test
   text::CivilTime last_start = {};   // of the latest test
   int best_percent = 0;
-  // The latest tests, earliest first once ProgressBook::finish() has put
-  // them in order: what the table shows of each, and the whole tests.
-  GrowingArray<TrendTest> trend = {};
-  GrowingArray<KeptTest> latest = {};
+  // The latest tests, earliest first: what the table shows of each, and
+  // the whole tests.
+  std::vector<TrendTest> trend = {};
+  std::vector<KeptTest> latest = {};
 
   // The book's own: the keys of the earliest and the latest test and of the
-  // test read last, the file that test came from, and where the rings of
-  // `trend` and `latest` start until finish().
+  // test read last, and the file that test came from.
   TestKey first_key = {};
   TestKey last_key = {};
   TestKey file_key = {};
   std::uint64_t file = 0;
-  std::uint32_t trend_head = 0;
-  std::uint32_t latest_head = 0;
   bool latest_unordered = false;  // every test kept, and one came before an earlier one
-  // The child whose test came after this child's test the last time.
-  ChildProgress* next_guess = nullptr;
 };
 
 // How many of each child's latest tests a book keeps: what the table shows
@@ -127,35 +125,24 @@ class ProgressBook {
 
   void add(const records::LoggedTest& test);
 
-  // Puts each child's latest tests in order and returns the children in the
-  // byte order of their names, each name's kinds in the order of their
-  // operations (addition, subtraction, multiplication, division: "+" before
-  // "+-" before "-" before "x"). Called once, after the last add().
+  // Puts each child's tests in order when they were all kept, and returns
+  // the children in the byte order of their names, each name's kinds in the
+  // order of their operations (addition, subtraction, multiplication,
+  // division: "+" before "+-" before "-" before "x"). Called once, after the
+  // last add().
   std::vector<const ChildProgress*> finish();
 
  private:
-  // Looks names up without making a string of them.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
-    }
-  };
-
   ChildProgress& child_named(std::string_view name, records::Operations operations);
-  ChildProgress& look_up(std::string_view name, records::Operations operations);
-  bool is_named(const ChildProgress& child, std::string_view name,
-                records::Operations operations) const;
 
   Keep keep_;
   std::uint64_t file_ = 0;
-  std::string key_;  // the map key of the test being added
-  // The children found last, which the map keeps in place as it grows.
-  static constexpr std::size_t kRecent = 8;
-  std::array<ChildProgress*, kRecent> recent_{};
-  std::size_t next_recent_ = 0;
+  std::string key_;                // the map key of the test being added
   ChildProgress* last_ = nullptr;  // the child of the test added last
-  std::unordered_map<std::string, ChildProgress, NameHash, std::equal_to<>> children_;
+  // By name, then when kinds are kept apart a NUL (which no name holds) and
+  // the kind's order (kind_order() in progress_book.cc): the order finish()
+  // returns.
+  std::map<std::string, ChildProgress, std::less<>> children_;
 };
 
 }  // namespace progress

@@ -209,5 +209,73 @@ TEST(ProgressBookAllTestsTest, KeepsEveryTestInTheOrderOfItsFileAndMergesTheFile
   EXPECT_EQ(children[0]->tests, 84u);
 }
 
+// A log's names are whatever its writers typed, so the book must find each
+// of many names that differ only in their last bytes, in whatever order
+// they come, and list them in byte order.
+TEST(ProgressBookNamesTest, KeepsManySimilarNamesApartInByteOrder) {
+  constexpr int kNames = 60'000;
+  std::vector<std::string> names;
+  for (int i = 0; i < kNames; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Kid%05d", (i * 7919) % kNames);  // scrambled
+    names.push_back(name);
+  }
+  std::optional<records::LoggedTest> test = testing_support::read_test(at_minute(1));
+  ASSERT_TRUE(test);
+  ProgressBook book(Keep{.trend = 1, .by_kind = true});
+  // Every name twice: once in a run of its own two tests, once among the
+  // others.
+  for (int i = 0; i < kNames; ++i) {
+    test->name = names[static_cast<std::size_t>(i)];
+    book.add(*test);
+    if (i % 2 == 0) book.add(*test);
+  }
+  for (int i = kNames - 1; i >= 0; --i) {
+    if (i % 2 == 0) continue;
+    test->name = names[static_cast<std::size_t>(i)];
+    book.add(*test);
+  }
+  const std::vector<const ChildProgress*> children = book.finish();
+  ASSERT_EQ(children.size(), static_cast<std::size_t>(kNames));
+  std::sort(names.begin(), names.end());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    ASSERT_EQ(children[i]->name, names[i]);
+    ASSERT_EQ(children[i]->tests, 2u) << names[i];
+  }
+}
+
+// Each kind of a name is a child of its own: the test of another kind right
+// after one of the same name is not that child's, and the kinds of a name
+// come together, before the names it starts.
+TEST(ProgressBookNamesTest, KeepsKindsApartUnderNamesThatStartOthers) {
+  struct Added {
+    std::string name;
+    std::string signs;
+  };
+  const Added added[] = {
+      {.name = "Ann!", .signs = "+-"}, {.name = "Ann", .signs = "x/"},
+      {.name = "Ann", .signs = "+-"},  {.name = "Anna", .signs = "x"},
+      {.name = "Ann", .signs = "x/"},  {.name = "Ann", .signs = "+"},
+      {.name = "An", .signs = "-"},
+  };
+  ProgressBook book(Keep{.trend = 1, .by_kind = true});
+  book.start_file();
+  for (const Added& a : added) {
+    Block block = at_minute(1, 18, a.name);
+    block.signs = a.signs;
+    const std::optional<records::LoggedTest> test = testing_support::read_test(block);
+    ASSERT_TRUE(test) << a.name;
+    book.add(*test);
+  }
+  std::vector<std::string> listed;
+  for (const ChildProgress* child : book.finish()) {
+    listed.push_back(std::string(child->name) + " " +
+                     std::string(records::signs(child->operations).view()) + " " +
+                     std::to_string(child->tests));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"An - 1", "Ann + 1", "Ann +- 1", "Ann x/ 2",
+                                              "Ann! +- 1", "Anna x 1"}));
+}
+
 }  // namespace
 }  // namespace progress

@@ -59,7 +59,6 @@ class Run : public Taker {
   std::optional<FactBook> page_facts_;  // for the page's grids
   FactStyle fact_style_;
   bool csv_header_written_ = false;
-  CsvRows csv_rows_;
   int status_ = 0;
 };
 
@@ -159,10 +158,8 @@ std::unique_ptr<AnswersApart> Run::answers_apart() {
 }
 
 // Adds an answer read for the outputs of tests: for --child, to the facts
-// each test missed, and to the page's grids. Never inlined into
-// take_answer(), so that the call for each answer under --facts stays
-// small: this one needs a large frame.
-[[gnu::noinline]] void Run::take_answer_for_tests(const records::Answer& answer) {
+// each test missed, and to the page's grids.
+void Run::take_answer_for_tests(const records::Answer& answer) {
   if (options_.output == Options::Output::child) take_missed(answer);
   if (options_.html &&
       (options_.output != Options::Output::child || answer.name == options_.child)) {
@@ -220,10 +217,10 @@ int Run::finish() {
     if (children.empty()) {
       report_none_found();
     } else if (!page_on_output && options_.output == Options::Output::table) {
-      write_summary_table(children, utf8_output_, out_);
+      write_summary_table(children, utf8_output_, &out_);
     } else if (!page_on_output) {
       // The book holds the one child asked for.
-      write_child_listing(children.front()->latest, out_, missed_ ? &*missed_ : nullptr);
+      write_child_listing(children.front()->latest, &out_, missed_ ? &*missed_ : nullptr);
     }
     if (options_.html && (!children.empty() || status_ == 0)) {
       if (options_.output == Options::Output::child && !children.empty()) {
@@ -240,7 +237,6 @@ int Run::finish() {
   } else if (!csv_header_written_) {
     report_none_found();
   }
-  csv_rows_.flush(&out_.text());
   if (!out_.flush()) {
     messages_.say("standard output: write error");
     status_ = 1;
@@ -265,7 +261,8 @@ void Run::take_test(const records::LoggedTest& test) {
         append_csv_header(&out_.text());
         csv_header_written_ = true;
       }
-      if (csv_rows_.append_row(test, &out_.text())) out_.wrote();
+      append_csv_row(test, &out_.text());
+      out_.wrote();
       break;
   }
 }

@@ -1,7 +1,6 @@
 #include "progress/text_table.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "records/format.h"
 #include "records/operations.h"
 #include "text/safe_text.h"
-#include "text/text_width.h"
 
 namespace progress {
 
@@ -28,12 +26,7 @@ const ListingLayout::Row kListingHeader = {"Started", "Operations", "Limit",   "
                                            "Percent", "Grade",      "Seconds", "Score"};
 
 TableLayout::Row child_row(const ChildProgress& child, bool utf8);
-// Between a test's right answers and the problems.
-constexpr std::string_view kRightOf = " of ";
-
-ListingLayout::Sizes test_cell_sizes(const KeptTest& test);
-void append_test_row(const KeptTest& test, const ListingLayout& layout,
-                     const ListingLayout::Places& places, std::string* out);
+void make_test_row(const KeptTest& test, ListingLayout::Row* row);
 void append_last_cell(std::string_view cell, std::string* out);
 std::span<const TrendTest> last(std::span<const TrendTest> tests, std::size_t count);
 double mean_percent(std::span<const TrendTest> tests);
@@ -47,21 +40,19 @@ std::string percent_text(int percent);
 // Rows are made twice, once to measure and once to write, so that only
 // one is kept however many children there are.
 void write_summary_table(std::span<const ChildProgress* const> children, bool utf8,
-                         OutputBuffer& out) {
+                         OutputBuffer* out) {
   TableLayout layout({Align::left, Align::left, Align::right, Align::left, Align::left,
                       Align::right, Align::left, Align::right, Align::right, Align::right,
                       Align::left});
   layout.measure(kTableHeader);
   for (const ChildProgress* child : children) layout.measure(child_row(*child, utf8));
-  layout.write(kTableHeader, &out.text());
+  layout.write(kTableHeader, &out->text());
   for (const ChildProgress* child : children) {
-    layout.write(child_row(*child, utf8), &out.text());
-    out.wrote();
+    layout.write(child_row(*child, utf8), &out->text());
+    out->wrote();
   }
 }
 
-// The rows are made twice, once to measure and once to write, so that
-// nothing but the child's tests is kept.
 std::string test_answers_key(std::string_view started, records::Operations operations,
                              std::int32_t limit) {
   std::string key(started);
@@ -72,29 +63,35 @@ std::string test_answers_key(std::string_view started, records::Operations opera
   return key;
 }
 
-void write_child_listing(std::span<const KeptTest> tests, OutputBuffer& out,
+// The rows are made twice, once to measure and once to write, into one row
+// whose cells keep their storage, so that nothing but the child's tests is
+// kept.
+void write_child_listing(std::span<const KeptTest> tests, OutputBuffer* out,
                          const MissedFacts* missed) {
   ListingLayout layout({Align::left, Align::left, Align::right, Align::right, Align::right,
                         Align::left, Align::right, Align::right});
   layout.measure(kListingHeader);
-  // Every cell of a test is ASCII, made from its numbers: the columns are
-  // measured by the cells' sizes, and each row is then put together in
-  // place.
-  for (const KeptTest& test : tests) layout.measure(test_cell_sizes(test));
-  layout.write(kListingHeader, &out.text());
+  ListingLayout::Row row;
+  for (const KeptTest& test : tests) {
+    make_test_row(test, &row);
+    layout.measure(row);
+  }
+  layout.write(kListingHeader, &out->text());
   // The score, right-aligned, ends every row at the same column, so the
   // missed facts line up after it.
-  if (missed != nullptr) append_last_cell("Missed facts", &out.text());
-  const ListingLayout::Places places = layout.places();
+  if (missed != nullptr) append_last_cell("Missed facts", &out->text());
+  std::string started;
   for (const KeptTest& test : tests) {
-    append_test_row(test, layout, places, &out.text());
+    make_test_row(test, &row);
+    layout.write(row, &out->text());
     if (missed != nullptr) {
-      std::string key;
-      append_iso_date_time(test.start, 'T', &key);
-      const auto found = missed->find(test_answers_key(key, test.operations, test.addend_limit));
-      if (found != missed->end()) append_last_cell(found->second, &out.text());
+      started.clear();
+      append_iso_date_time(test.start, 'T', &started);
+      const auto found =
+          missed->find(test_answers_key(started, test.operations, test.addend_limit));
+      if (found != missed->end()) append_last_cell(found->second, &out->text());
     }
-    out.wrote();
+    out->wrote();
   }
 }
 
@@ -117,6 +114,26 @@ TableLayout::Row child_row(const ChildProgress& child, bool utf8) {
 
 // The cells of the row of `test`, written over those of the row before,
 // so that their storage is reused.
+void make_test_row(const KeptTest& test, ListingLayout::Row* row) {
+  ListingLayout::Row& cells = *row;
+  for (std::string& cell : cells) cell.clear();
+  if (test.start.known()) {
+    append_iso_date_time(test.start, ' ', &cells[0]);
+  } else {
+    cells[0] = "?";
+  }
+  cells[1] = records::signs(test.operations).view();
+  append_integer(test.addend_limit, &cells[2]);
+  append_integer(test.right, &cells[3]);
+  cells[3].append(" of ");
+  append_integer(records::kProblemCount, &cells[3]);
+  append_integer(test.percent, &cells[4]);
+  cells[4].push_back('%');
+  cells[5] = records::letter_grade(test.percent);
+  cells[6] = test.elapsed();
+  append_integer(test.rating, &cells[7]);
+}
+
 // Puts `cell` at the end of the row that `out` ends with, before its line
 // end, two spaces after the row's last cell.
 void append_last_cell(std::string_view cell, std::string* out) {
@@ -124,60 +141,6 @@ void append_last_cell(std::string_view cell, std::string* out) {
   out->append("  ");
   out->append(cell);
   out->push_back('\n');
-}
-
-// The sizes of the cells that append_test_row() puts, found without
-// putting them.
-ListingLayout::Sizes test_cell_sizes(const KeptTest& test) {
-  return {test.start.known() ? iso_date_time_size(test.start) : 1,
-          static_cast<std::size_t>(test.operations.count()),
-          integer_size(test.addend_limit),
-          integer_size(test.right) + kRightOf.size() + integer_size(records::kProblemCount),
-          integer_size(test.percent) + 1,
-          records::letter_grade(test.percent).size(),
-          test.elapsed_size,
-          integer_size(test.rating)};
-}
-
-// Appends the row of `test` to `out` as the layout writes a row of its
-// cells, each cell put straight into its place in a row of spaces: the
-// rows of a listing are many. Every row is as long, as the last cell, the
-// score, is right-aligned and never empty. The cells were measured first,
-// by the sizes that place them here (test_cell_sizes()), so none is wider
-// than its column. One that was would start at its column and run over the
-// cells after it, and past the row's end into room kept there for one
-// cell, never out of `out`.
-void append_test_row(const KeptTest& test, const ListingLayout& layout,
-                     const ListingLayout::Places& places, std::string* out) {
-  const ListingLayout::Sizes sizes = test_cell_sizes(test);
-  const std::size_t row_start = out->size();
-  out->resize(row_start + places.end + kIsoDateTimeRoom, ' ');
-  char* const row = out->data() + row_start;
-  // Where the cell of column `i` starts: at its column's start when it is
-  // left-aligned, or as wide as the column or wider.
-  const auto cell = [&layout, &places, &sizes, row](std::size_t i) {
-    const std::size_t width = layout.widths()[i];
-    const std::size_t pad = width - std::min(sizes[i], width);
-    return row + places.starts[i] + (layout.aligns()[i] == Align::right ? pad : 0);
-  };
-  if (test.start.known()) {
-    put_iso_date_time(test.start, ' ', cell(0));
-  } else {
-    *cell(0) = '?';
-  }
-  const records::OperationsText& signs = records::signs(test.operations);
-  std::copy_n(signs.bytes, signs.size, cell(1));
-  put_integer(test.addend_limit, cell(2));
-  char* end = put_integer(test.right, cell(3));
-  end = std::copy(kRightOf.begin(), kRightOf.end(), end);
-  put_integer(records::kProblemCount, end);
-  *put_integer(test.percent, cell(4)) = '%';
-  const std::string_view grade = records::letter_grade(test.percent);
-  std::copy(grade.begin(), grade.end(), cell(5));
-  std::copy_n(test.elapsed_bytes, test.elapsed_size, cell(6));
-  put_integer(test.rating, cell(7));
-  out->resize(row_start + places.end + 1);
-  row[places.end] = '\n';
 }
 
 // The last `count` of `tests`, or all of them when there are fewer.

@@ -28,16 +28,16 @@ inline constexpr std::size_t kTrendTests = 20;
 
 // Appends the table of `children` (in the order given) to `out`: for each
 // child and kind of test the name, the operations' signs ("+-", "x/"), the
-// number of tests, the dates of the first and the last
-// test, the last test's percent and grade, the best percent, the mean
-// percent and the median elapsed seconds of the last five tests, and the
-// trend line of the last twenty: one character per test, earliest first,
+// number of tests, the dates of the first and the last test, the last
+// test's percent and grade, the best percent, the mean percent and the
+// median elapsed seconds of the last five tests, and the trend line of the
+// last twenty: one character per test, earliest first,
 // showing its percent. With `utf8` it is a block of one to eight eighths'
 // height (▁▂▃▄▅▆▇█: 0% is ▁, 100% is █); otherwise the tens digit, 0 to 9
 // (90% and 100% are both 9). Each child has at least one test, and the
 // book kept at least the trend of its last kTrendTests.
 void write_summary_table(std::span<const ChildProgress* const> children, bool utf8,
-                         OutputBuffer& out);
+                         OutputBuffer* out);
 
 // The facts missed in each test of a child, as the prompt shows them
 // ("7 x 8, 15 - 7"), by test_answers_key() of the test.
@@ -50,11 +50,12 @@ std::string test_answers_key(std::string_view started, records::Operations opera
 
 // Writes the listing of one child's `tests` (in the order given) to `out`,
 // a row per test as it is made: the date and time the test started, the
-// operations' signs, the limit, the answers right out of the problems, the percent and
-// grade, the elapsed seconds as logged and the timed performance score.
+// operations' signs, the limit, the answers right out of the problems, the
+// percent and grade, the elapsed seconds as logged and the timed
+// performance score.
 // With `missed` (answers were read), a last column "Missed facts" lists the
 // facts missed in each test.
-void write_child_listing(std::span<const KeptTest> tests, OutputBuffer& out,
+void write_child_listing(std::span<const KeptTest> tests, OutputBuffer* out,
                          const MissedFacts* missed = nullptr);
 
 }  // namespace progress

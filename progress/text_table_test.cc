@@ -57,7 +57,7 @@ class TextTableTest : public ::testing::Test {
     const std::vector<const ChildProgress*> children = book_.finish();
     testing_support::StringSink sink;
     OutputBuffer out(sink);
-    write_summary_table(children, utf8, out);
+    write_summary_table(children, utf8, &out);
     EXPECT_TRUE(out.flush());
     return sink.bytes();
   }
@@ -213,7 +213,7 @@ TEST_F(TextTableTest, ListsEveryTestOfAChild) {
   const std::vector<const ChildProgress*> children = book_.finish();
   testing_support::StringSink sink;
   OutputBuffer out(sink);
-  write_child_listing(children.front()->latest, out);
+  write_child_listing(children.front()->latest, &out);
   ASSERT_TRUE(out.flush());
   EXPECT_EQ(sink.bytes(),
             "Started               Operations        Limit     Right  Percent  Grade      Seconds  "
