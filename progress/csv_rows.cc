@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "progress/output_text.h"
+#include "records/answers_format.h"
 #include "records/field_cursor.h"
 #include "records/format.h"
 #include "records/operations.h"
@@ -16,7 +17,6 @@ namespace progress {
 
 namespace {
 
-char* put_row_time(const text::CivilTime& time, std::string_view logged, char* at);
 char* put_short_text(std::string_view text, char* at);
 bool is_plain_name(std::string_view name);
 bool starts_formula(char c);
@@ -50,9 +50,9 @@ bool CsvRows::append_row(const records::LoggedTest& test, std::string* out) {
   static_assert(kGradeRoom <= 16 && records::kMaxElapsedLength <= 16,
                 "put_short_text() copies the grade and the elapsed time");
   const KnownName& name = known_name(test.name);
-  char* at = put_row_time(test.start, test.start_text, waiting_ + waiting_size_);
+  char* at = put_iso_date_time(test.start, 'T', waiting_ + waiting_size_);
   *at++ = ',';
-  at = put_row_time(test.end, test.end_text, at);
+  at = put_iso_date_time(test.end, 'T', at);
   *at++ = ',';
   if (name.field.size() <= KnownName::kShort) {
     std::memcpy(at, name.bytes, KnownName::kShort);
@@ -183,15 +183,6 @@ void append_csv_name(std::string_view name, std::string* out) {
 
 namespace {
 
-// Writes `time` as "YYYY-MM-DDTHH:MM:SS" at `at`, nothing when it is
-// unknown, from the digits of its text as logged when the reader handed that
-// out. Returns the end of what it wrote.
-[[gnu::always_inline]] inline char* put_row_time(const text::CivilTime& time,
-                                                 std::string_view logged, char* at) {
-  if (char* end = records::put_iso_date_time_of(logged, time, 'T', at)) return end;
-  return put_iso_date_time(time, 'T', at);
-}
-
 // Copies `text`, of at most 16 bytes, to `at` as at most two moves of a
 // fixed size, which overlap: for these few bytes a loop or a call to
 // memcpy costs more than the copy. Returns the end of what it wrote.
@@ -233,7 +224,7 @@ bool is_plain_name(std::string_view name) {
 
 // Whether a spreadsheet takes a cell that starts with `c` for a formula.
 bool starts_formula(char c) {
-  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+  return records::kProgressCsvGuardedStarts.find(c) != std::string_view::npos;
 }
 
 // Whether every byte of `text` is printable ASCII, space to '~'.

@@ -10,10 +10,7 @@ namespace progress {
 
 namespace {
 
-char* put_long_year(std::int64_t year_number, char* at);
-char* put_digits(std::uint64_t value, int width, char* at);
 char* put_two_digits(std::uint8_t value, char* at);
-char* put_known_date(const text::CivilTime& time, char* at);
 
 }  // namespace
 
@@ -27,22 +24,6 @@ void append_iso_date_time(const text::CivilTime& time, char separator, std::stri
   if (!time.known()) return;
   char text[kIsoDateTimeRoom];
   out->append(text, put_iso_date_time(time, separator, text));
-}
-
-char* put_iso_date(const text::CivilTime& time, char* at) {
-  if (!time.known()) return at;
-  return put_known_date(time, at);
-}
-
-char* put_iso_date_time(const text::CivilTime& time, char separator, char* at) {
-  if (!time.known()) return at;
-  at = put_known_date(time, at);
-  *at++ = separator;
-  at = put_two_digits(time.hour, at);
-  *at++ = ':';
-  at = put_two_digits(time.minute, at);
-  *at++ = ':';
-  return put_two_digits(time.second, at);
 }
 
 std::size_t iso_date_time_size(const text::CivilTime& time) {
@@ -115,43 +96,6 @@ std::string rounded_text(double value) {
 }
 
 namespace {
-
-// Writes the date of a known time at `at`. Returns the end of what it
-// wrote. Inlined in both callers: every row of --csv writes two dates.
-[[gnu::always_inline]] inline char* put_known_date(const text::CivilTime& time, char* at) {
-  if (time.year >= 0 && time.year <= 9999) {
-    // The years of every real log, written without a call.
-    const auto year = static_cast<int>(time.year);
-    at = put_two_digits(static_cast<std::uint8_t>(year / 100), at);
-    at = put_two_digits(static_cast<std::uint8_t>(year % 100), at);
-  } else {
-    at = put_long_year(time.year, at);
-  }
-  *at++ = '-';
-  at = put_two_digits(time.month, at);
-  *at++ = '-';
-  return put_two_digits(time.day, at);
-}
-
-// Writes a year of more than four digits, or before year 0, at `at`.
-// Returns the end of what it wrote. Kept out of line, so that the writers
-// of every timestamp do not set up the room that this rare one needs.
-[[gnu::noinline]] char* put_long_year(std::int64_t year_number, char* at) {
-  if (year_number < 0) *at++ = '-';
-  const std::uint64_t year = year_number < 0 ? 0 - static_cast<std::uint64_t>(year_number)
-                                             : static_cast<std::uint64_t>(year_number);
-  return put_digits(year, 4, at);
-}
-
-// Writes the decimal digits of `value`, at least `width` (at most 20) of
-// them with leading zeros, at `at`. Returns the end of what it wrote.
-char* put_digits(std::uint64_t value, int width, char* at) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  const auto size = static_cast<int>(result.ptr - digits);
-  for (int zeros = width - size; zeros > 0; --zeros) *at++ = '0';
-  return std::copy(digits, result.ptr, at);
-}
 
 // Writes "%02d" of 0..99 (a month, a day or a part of the time of day) at
 // `at`. Returns the end of what it wrote.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "records/block_reader.h"
+#include "records/timestamp.h"
 
 namespace progress {
 
@@ -23,15 +24,12 @@ void append_iso_date(const text::CivilTime& time, std::string* out);
 // "2026-12-08T10:04:00" with 'T'. Nothing when the time is unknown.
 void append_iso_date_time(const text::CivilTime& time, char separator, std::string* out);
 
-// The most bytes that put_iso_date_time() writes: a '-', the 20 digits of
-// the largest 64-bit magnitude, and "-MM-DDTHH:MM:SS".
-inline constexpr std::size_t kIsoDateTimeRoom = 1 + 20 + 15;
-
 // Write the same texts as the two above at `at`, which has room for
 // kIsoDateTimeRoom bytes, and return the end of what they wrote: for rows
-// built in place.
-char* put_iso_date(const text::CivilTime& time, char* at);
-char* put_iso_date_time(const text::CivilTime& time, char separator, char* at);
+// built in place. One writer with answers.csv's starts (records/timestamp.h).
+using records::kIsoDateTimeRoom;
+using records::put_iso_date;
+using records::put_iso_date_time;
 
 // The sizes of what put_iso_date_time() and put_integer() write, found
 // without writing it where that is quick: for columns measured before
