@@ -172,9 +172,12 @@ bool split_fields(std::string_view line, Fields* fields, std::size_t* head_size,
 // Takes one field from the front of `rest`, leaving the comma after it.
 std::optional<std::string_view> take_field(std::string_view* rest, std::string* room) {
   if (!rest->starts_with('"')) {
-    const std::size_t end = std::min(rest->find(','), rest->size());
+    // One pass over the field's few bytes, for its end and for a quote.
+    std::size_t end = 0;
+    for (; end < rest->size() && (*rest)[end] != ','; ++end) {
+      if ((*rest)[end] == '"') return std::nullopt;
+    }
     const std::string_view field = rest->substr(0, end);
-    if (field.find('"') != std::string_view::npos) return std::nullopt;
     rest->remove_prefix(end);
     return field;
   }
