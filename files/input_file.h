@@ -76,19 +76,6 @@ class InputFile : public console::ByteSource {
   // pipe).
   std::optional<FileIdentity> identity() const;
 
-  // The size of a regular file opened by open(), which read_at() reads
-  // from anywhere; nothing for standard input, a pipe or a device, when the
-  // system cannot tell, and on Windows, where a read at a place would move
-  // the place that read() reads from.
-  std::optional<std::uint64_t> size() const;
-
-  // Reads up to `size` bytes from `offset` of a file that size() gives a
-  // size for, leaving the place that read() reads from as it was, so that
-  // one thread may read() on while another reads elsewhere; interrupted
-  // reads are retried. Returns 0 at the end of the file, and on a read
-  // error, with the system's reason in `*status`.
-  std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size, Status* status) const;
-
  private:
   InputFile(int fd, bool owned) : fd_(fd), owned_(owned), source_(fd) {}
 

@@ -1,5 +1,5 @@
-// POSIX part of input_file.h: opening by name, the identity and size of a
-// file from stat and fstat, and reads at a place with pread.
+// POSIX part of input_file.h: opening by name, and the identity of a file
+// from stat and fstat.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,26 +40,6 @@ std::optional<FileIdentity> InputFile::identity() const {
   struct stat status;
   if (::fstat(fd_, &status) != 0) return std::nullopt;
   return found(status).identity;
-}
-
-std::optional<std::uint64_t> InputFile::size() const {
-  struct stat status;
-  if (!owned_ || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
-std::size_t InputFile::read_at(std::uint64_t offset, char* buffer, std::size_t size,
-                               Status* status) const {
-  for (;;) {
-    const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) {
-      *status = Status::failed(std::string(std::strerror(errno)));
-      return 0;
-    }
-  }
 }
 
 namespace {

@@ -48,34 +48,6 @@ TEST_F(InputFileTest, ReadsEveryByteOfAFile) {
   EXPECT_EQ(file->read(buffer, sizeof buffer), 0u) << "stays at the end";
 }
 
-// A regular file is read at any place without moving where read() reads,
-// so that two threads can read it at once; standard input is not.
-TEST_F(InputFileTest, ReadsARegularFileAtAnyPlace) {
-  const std::string bytes = write_numbered_file(251);
-
-  std::unique_ptr<InputFile> file;
-  ASSERT_TRUE(InputFile::open(path_, &file).ok());
-  EXPECT_EQ(InputFile::standard_input()->size(), std::nullopt);
-#ifdef _WIN32
-  EXPECT_EQ(file->size(), std::nullopt);
-#else
-  EXPECT_EQ(file->size(), bytes.size());
-  char first[10];
-  ASSERT_EQ(file->read(first, sizeof first), sizeof first);
-  Status status;
-  char middle[300];
-  ASSERT_EQ(file->read_at(50000, middle, sizeof middle, &status), sizeof middle);
-  EXPECT_EQ(std::string_view(middle, sizeof middle), std::string_view(bytes).substr(50000, 300));
-  EXPECT_EQ(file->read_at(99990, middle, sizeof middle, &status), 10u) << "to the end";
-  EXPECT_EQ(file->read_at(100000, middle, sizeof middle, &status), 0u);
-  EXPECT_TRUE(status.ok());
-  char next[10];
-  ASSERT_EQ(file->read(next, sizeof next), sizeof next);
-  EXPECT_EQ(std::string_view(next, sizeof next), std::string_view(bytes).substr(10, 10))
-      << "read() reads on where it stood";
-#endif
-}
-
 TEST_F(InputFileTest, GivesTheSystemsReasonWhenAFileCannotBeOpened) {
   std::unique_ptr<InputFile> file;
   const Status opened = InputFile::open(path_ + ".missing", &file);

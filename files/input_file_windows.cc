@@ -45,15 +45,6 @@ std::optional<FileIdentity> InputFile::identity() const {
   return file->identity;
 }
 
-// Reads go through the C runtime's descriptor, whose place a read at
-// another place would move: such reads are not offered.
-std::optional<std::uint64_t> InputFile::size() const { return std::nullopt; }
-
-std::size_t InputFile::read_at(std::uint64_t, char*, std::size_t, Status* status) const {
-  *status = Status::failed("reads at a place are not offered here");
-  return 0;
-}
-
 namespace {
 
 // The file behind `handle`; nothing for a pipe or a console, which have no

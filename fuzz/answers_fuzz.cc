@@ -10,10 +10,12 @@
 //   the child's answer is that result; its problem is 1 to 20, its
 //   operation one of its test's, and its name at most kMaxNameLength bytes
 //   without whitespace;
-// - every answer reads the same from its line alone, which a new reader
-//   splits into fields, as in the file, where a line of the test read just
-//   before is read in one pass; and every line not handed out reads as no
-//   answer alone too, so that neither reading takes a line the other skips;
+// - every answer reads the same from its line alone, as in the file, where
+//   the fields that name its test are read only when they change; and
+//   every line not handed out reads as no answer alone too, so that
+//   neither reading takes a line the other skips;
+// - each test is one start, name, operations and limit, its problems
+//   rising, and its lines alone read as one test of the same fingerprint;
 // - every answer, written again as the drill writes it (test support's
 //   model of the line), reads back as the same answer (its fingerprint
 //   aside, which is of the texts as they stood);
@@ -33,8 +35,6 @@
 #include <tuple>
 #include <vector>
 
-#include "progress/fact_book.h"
-#include "progress/fact_outputs.h"
 #include "records/answers_format.h"
 #include "records/answers_reader.h"
 #include "records/format.h"
@@ -73,12 +73,15 @@ struct Read {
   bool right;
   std::uint32_t milliseconds;
   std::uint64_t line;
-  std::uint64_t fingerprint;
+  // The answer's test: its place among the tests read, and its
+  // fingerprint.
+  std::size_t test;
+  records::Fingerprint fingerprint;
 
   bool operator==(const Read&) const = default;
 };
 
-Read read_of(const records::Answer& answer) {
+Read read_of(const records::Answer& answer, std::size_t test, records::Fingerprint fingerprint) {
   return {.started = std::string(answer.started),
           .started_key = answer.started_key,
           .name = std::string(answer.name),
@@ -94,7 +97,8 @@ Read read_of(const records::Answer& answer) {
           .right = answer.right,
           .milliseconds = answer.milliseconds,
           .line = answer.line,
-          .fingerprint = answer.fingerprint};
+          .test = test,
+          .fingerprint = fingerprint};
 }
 
 // What one reading handed out.
@@ -104,15 +108,18 @@ struct Reading {
 };
 
 // Reads `file` in pieces whose sizes follow `seed` (mostly small, now and
-// then large), or in one piece when `seed` is 0; from a file's start, or
-// from a line further on.
-Reading read(std::string_view file, std::uint32_t seed,
-             records::AnswersReader::Start start = records::AnswersReader::Start::file) {
-  records::AnswersReader reader(start);
+// then large), or in one piece when `seed` is 0.
+Reading read(std::string_view file, std::uint32_t seed) {
+  records::AnswersReader reader;
+  reader.make_fingerprints({.first = 0x5eed, .second = 0x1dea});
   Reading reading;
+  std::size_t tests = 0;
   const auto take = [&] {
-    while (const records::Answer* answer = reader.next()) {
-      reading.answers.push_back(read_of(*answer));
+    while (const records::TestAnswers* test = reader.next()) {
+      for (const records::Answer& answer : test->answers) {
+        reading.answers.push_back(read_of(answer, tests, test->fingerprint));
+      }
+      ++tests;
     }
   };
   if (seed == 0) {
@@ -133,6 +140,7 @@ Reading read(std::string_view file, std::uint32_t seed,
     }
   }
   reading.counts = reader.finish();
+  take();
   return reading;
 }
 
@@ -175,7 +183,8 @@ std::string written_again(const Read& answer) {
 }
 
 // The lines of `file` that are the header, found apart from the reader: up
-// to each LF, a CR before it and a byte-order mark at the start taken away.
+// to each LF, a CR before it and a byte-order mark before the first line
+// or a header taken away.
 std::uint64_t header_lines(std::string_view file) {
   std::uint64_t count = 0;
   bool first = true;
@@ -183,10 +192,11 @@ std::uint64_t header_lines(std::string_view file) {
     const std::size_t newline = file.find('\n', at);
     if (newline == std::string_view::npos) break;  // a last line without LF is never read
     std::string_view line = file.substr(at, newline - at);
-    if (first && line.starts_with(records::kByteOrderMark)) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.starts_with(records::kByteOrderMark) &&
+        (first || line.substr(records::kByteOrderMark.size()) == records::kAnswersHeader)) {
       line.remove_prefix(records::kByteOrderMark.size());
     }
-    if (line.ends_with('\r')) line.remove_suffix(1);
     if (line == records::kAnswersHeader) ++count;
     first = false;
     at = newline + 1;
@@ -211,6 +221,34 @@ std::vector<std::string_view> split_lines(std::string_view file) {
   return lines;
 }
 
+// Each test is a run of answers of one start, name, operations and limit
+// whose problems rise; its lines alone read as one test of as many answers
+// and the same fingerprint.
+void check_tests(const Reading& reading, const std::vector<std::string_view>& lines) {
+  for (std::size_t first = 0; first < reading.answers.size();) {
+    const Read& opening = reading.answers[first];
+    std::size_t end = first + 1;
+    while (end < reading.answers.size() && reading.answers[end].test == opening.test) ++end;
+    std::string test_lines;
+    for (std::size_t at = first; at < end; ++at) {
+      const Read& answer = reading.answers[at];
+      test_lines += lines[answer.line - 1];
+      if (!test_lines.ends_with('\n')) test_lines += '\n';
+      if (at == first) continue;
+      const Read& before = reading.answers[at - 1];
+      check(answer.problem > before.problem && answer.started == before.started &&
+                answer.name == before.name && answer.operations == before.operations &&
+                answer.limit == before.limit,
+            "a test holds answers of another", answer.line);
+    }
+    const Reading alone = read(test_lines, 0);
+    check(alone.answers.size() == end - first && alone.answers.back().test == 0 &&
+              alone.answers.front().fingerprint == opening.fingerprint,
+          "a test's lines alone read differently", opening.line);
+    first = end;
+  }
+}
+
 void check_answers(const Reading& reading, std::string_view file) {
   const std::vector<std::string_view> lines = split_lines(file);
   for (const Read& answer : reading.answers) {
@@ -219,6 +257,8 @@ void check_answers(const Reading& reading, std::string_view file) {
     check(alone.answers.size() == 1, "the line alone is not read", answer.line);
     Read read_alone = alone.answers.front();
     read_alone.line = answer.line;
+    read_alone.test = answer.test;
+    read_alone.fingerprint = answer.fingerprint;
     check(read_alone == answer, "the line alone reads differently", answer.line);
 
     check(answer.problem >= 1 && answer.problem <= records::kProblemCount, "problem out of range",
@@ -233,13 +273,15 @@ void check_answers(const Reading& reading, std::string_view file) {
 
     const Reading again = read(written_again(answer), 0);
     check(again.answers.size() == 1, "written again, the answer is not read", answer.line);
-    // The fingerprint is of the test's texts as they stand in the file,
+    // The fingerprint is of the test's lines as they stand in the file,
     // which may quote a name that needs no quotes.
     Read reread = again.answers.front();
     reread.line = answer.line;
+    reread.test = answer.test;
     reread.fingerprint = answer.fingerprint;
     check(reread == answer, "written again, the answer reads differently", answer.line);
   }
+  check_tests(reading, lines);
   std::vector<bool> handed_out(lines.size() + 1, false);
   for (const Read& answer : reading.answers) handed_out[answer.line] = true;
   for (std::uint64_t number = 1; number <= lines.size(); ++number) {
@@ -261,57 +303,6 @@ bool same(const Reading& a, const Reading& b) {
          a.counts.skipped_ranges == b.counts.skipped_ranges &&
          a.counts.first_ranges == b.counts.first_ranges &&
          a.counts.last_range == b.counts.last_range;
-}
-
-// The file read in two parts, split at the start of a line after the
-// first that `seed` chooses, the later by a reader that starts at a line (as a large file is
-// read in two halves at once), its lines counted on from the earlier's and
-// its counts added to them: it must read as the whole file does. The facts
-// made from the two parts' answers apart, the later book then taken by the
-// earlier, must be the facts of the whole file's.
-void check_two_parts(std::string_view file, const Reading& whole, std::uint32_t seed) {
-  const std::vector<std::string_view> lines = split_lines(file);
-  if (lines.empty()) return;
-  // Never before the first line: a file's halves are read only when the
-  // earlier one holds at least a line.
-  const std::size_t seam_line = 1 + seed % lines.size();
-  std::size_t seam = 0;
-  for (std::size_t index = 0; index < seam_line; ++index) seam += lines[index].size();
-  Reading earlier = read(file.substr(0, seam), seed | 0x20000);
-  Reading later = read(file.substr(seam), seed | 0x30000, records::AnswersReader::Start::line);
-  progress::FactBook earlier_book;
-  progress::FactBook later_book;
-  progress::FactBook whole_book;
-  const auto add = [](progress::FactBook& book, const Read& read) {
-    book.add({.started = read.started,
-              .started_key = read.started_key,
-              .name = read.name,
-              .operations = read.operation_set,
-              .limit = read.limit,
-              .problem = read.problem,
-              .operation = read.operation,
-              .first = read.first,
-              .second = read.second,
-              .correct = read.correct,
-              .answer = read.answer,
-              .right = read.right,
-              .milliseconds = read.milliseconds});
-  };
-  for (const Read& answer : earlier.answers) add(earlier_book, answer);
-  for (const Read& answer : later.answers) add(later_book, answer);
-  for (const Read& answer : whole.answers) add(whole_book, answer);
-  for (Read& answer : later.answers) {
-    answer.line += earlier.counts.lines;
-    earlier.answers.push_back(answer);
-  }
-  records::add_later_counts(later.counts, &earlier.counts);
-  check(same(earlier, whole), "read in two parts, the file reads differently");
-  earlier_book.add_later(std::move(later_book));
-  std::string joined_csv;
-  std::string whole_csv;
-  progress::append_facts_csv(earlier_book, progress::kDefaultFluentMilliseconds, &joined_csv);
-  progress::append_facts_csv(whole_book, progress::kDefaultFluentMilliseconds, &whole_csv);
-  check(joined_csv == whole_csv, "the facts of two parts joined are not the whole file's");
 }
 
 std::uint64_t count_rows(std::string_view csv) {
@@ -368,7 +359,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_answers(in_pieces, file);
   const Reading at_once = read(file, 0);
   check(same(in_pieces, at_once), "the pieces the file came in changed what was read");
-  check_two_parts(file, at_once, seed);
 
   // The outputs depend on the answers alone, which the checks above cover;
   // running the program for one input in four keeps the runs fast.

@@ -100,12 +100,6 @@ std::string time_text(const text::CivilTime& time) {
 }
 
 Read read_of(const records::LoggedTest& test) {
-  // A timestamp handed out as logged is the text of its time, so a row that
-  // copies its digits writes what it would write from the time.
-  check(test.end_text.empty() || test.end_text == time_text(test.end),
-        "the end time's text is not the text of its time", test.first_line);
-  check(test.start_text.empty() || test.start_text == time_text(test.start),
-        "the start time's text is not the text of its time", test.first_line);
   check(test.percent == test.right * 100 / records::kProblemCount,
         "answers right and percent disagree", test.first_line);
   check(std::isfinite(test.elapsed_seconds) &&
@@ -145,19 +139,14 @@ bool has_space(std::string_view text) {
   return false;
 }
 
-// Reads the log handed over in pieces whose sizes follow `seed`, or in one
-// piece without one.
-// How a log is read: in the pieces a seed chooses, or as one piece; and
-// with the whole-block fast path, or line by line alone.
+// How a log is read: in the pieces a seed chooses, or as one piece.
 struct HowRead {
   std::optional<std::uint32_t> seed;
-  bool exact_lines_only = false;
 };
 
 Reading read(std::string_view log, HowRead how) {
   records::BlockReader reader;
   reader.make_fingerprints({.first = 0x5eed, .second = 0x1dea});
-  if (how.exact_lines_only) reader.exact_lines_only();
   Reading reading;
   const auto take_tests = [&] {
     while (const records::LoggedTest* test = reader.next()) {
@@ -284,11 +273,6 @@ class LogFiles : public progress::Files {
     std::size_t read(char* buffer, std::size_t size) override { return source_.read(buffer, size); }
     files::Status read_status() const override { return files::Status(); }
     std::optional<files::FileIdentity> identity() const override { return std::nullopt; }
-    // Read in order only, as a pipe is.
-    std::optional<std::uint64_t> size() const override { return std::nullopt; }
-    std::size_t read_at(std::uint64_t, char*, std::size_t, files::Status*) const override {
-      return 0;
-    }
 
    private:
     PiecesSource source_;
@@ -331,10 +315,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Reading at_once = read(log, {.seed = std::nullopt});
   check(same(in_pieces, at_once), "the pieces the log came in changed what was read");
-
-  // The whole-block fast path reads exactly what the line reader reads.
-  const Reading line_by_line = read(log, {.seed = std::nullopt, .exact_lines_only = true});
-  check(same(at_once, line_by_line), "the fast path and the line reader read differently");
 
   // The program's outputs depend on the blocks alone, which the checks above
   // cover; running it for one input in four keeps the runs fast.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "progress/output_text.h"
+#include "records/answers_format.h"
 #include "records/format.h"
 #include "records/operations.h"
 #include "text/safe_text.h"
@@ -17,11 +18,6 @@ bool starts_formula(char c);
 bool is_printable_ascii(std::string_view text);
 bool needs_quotes(std::string_view field);
 void append_field(std::string_view field, std::string* out);
-
-// A field that holds one of these is quoted. ';' is among them: a
-// spreadsheet that splits on ';' (Excel in many locales) would otherwise
-// start a new cell, which may be a formula.
-constexpr std::string_view kQuotedBytes = ",;\"\r\n";
 
 }  // namespace
 
@@ -110,7 +106,7 @@ bool is_plain_name(std::string_view name) {
 
 // Whether a spreadsheet takes a cell that starts with `c` for a formula.
 bool starts_formula(char c) {
-  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+  return records::kProgressCsvGuardedStarts.find(c) != std::string_view::npos;
 }
 
 // Whether every byte of `text` is printable ASCII, space to '~'.
@@ -121,18 +117,9 @@ bool is_printable_ascii(std::string_view text) {
   return true;
 }
 
-// Whether the field holds a byte of kQuotedBytes: a table look-up a byte,
-// where find_first_of would search the set once for each byte.
+// Whether the field holds a byte that a field of this CSV is quoted for.
 bool needs_quotes(std::string_view field) {
-  static constexpr auto kQuoted = [] {
-    std::array<bool, 256> quoted{};
-    for (const char c : kQuotedBytes) quoted[static_cast<unsigned char>(c)] = true;
-    return quoted;
-  }();
-  for (const char c : field) {
-    if (kQuoted[static_cast<unsigned char>(c)]) return true;
-  }
-  return false;
+  return field.find_first_of(records::kProgressCsvQuotedBytes) != std::string_view::npos;
 }
 
 // The field, in quotes when RFC 4180 asks for them.

@@ -133,8 +133,7 @@ records::Answer answer_of(std::string_view name, Operation operation, std::int64
                          .answer = results[static_cast<int>(operation)] + (right ? 0 : 1),
                          .right = right,
                          .milliseconds = 1000,
-                         .line = 1,
-                         .fingerprint = 0};
+                         .line = 1};
 }
 
 TEST(FactBookTest, AFactIsAChildAnOperationAndTwoNumbers) {

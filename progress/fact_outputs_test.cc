@@ -21,8 +21,12 @@ FactBook book_of(const std::vector<Line>& lines) {
   records::AnswersReader reader;
   reader.add(file);
   FactBook book;
-  while (const records::Answer* answer = reader.next()) book.add(*answer);
+  const auto add = [&book](const records::TestAnswers& test) {
+    for (const records::Answer& answer : test.answers) book.add(answer);
+  };
+  while (const records::TestAnswers* test = reader.next()) add(*test);
   reader.finish();
+  while (const records::TestAnswers* test = reader.next()) add(*test);
   return book;
 }
 

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "tests/support/answers_lines.h"
@@ -82,11 +81,11 @@ TEST_F(FileReadingTest, FailsOnAFileThatCannotBeOpenedOrRead) {
   EXPECT_NE(errors_.bytes().find("cut.txt: Input/output error"), std::string::npos);
 }
 
-// A file of more than a few of the largest pieces is read ahead by a
-// second thread once a read fills a piece: every test and answer comes all
-// the same, in order, and a read error at its end is still told. The file
-// after starts small again.
-TEST_F(FileReadingTest, ReadsALargeFileAheadAsASmallOne) {
+// A file of more than a few of the largest pieces is read in pieces that
+// grow while reads fill them: every test and answer comes all the same, in
+// order, and a read error at its end is still told. The file after starts
+// small again.
+TEST_F(FileReadingTest, ReadsALargeFileInGrowingPiecesAsASmallOne) {
   std::string log;
   std::vector<std::string> names;
   for (int i = 0; log.size() < 3'500'000; ++i) {
@@ -97,7 +96,10 @@ TEST_F(FileReadingTest, ReadsALargeFileAheadAsASmallOne) {
   std::vector<std::int32_t> problems;
   while (answers.size() < 3'500'000) {
     problems.push_back(static_cast<std::int32_t>(problems.size() % 20 + 1));
-    answers += Line{.problem = problems.back()}.text();
+    // Each test its own child's, so that none is a copy of another.
+    answers +=
+        Line{.name = "Kid" + std::to_string(problems.size() / 20), .problem = problems.back()}
+            .text();
   }
   files_.inputs["big.txt"] = log;
   files_.inputs["big.csv"] = answers;
@@ -116,99 +118,6 @@ TEST_F(FileReadingTest, ReadsALargeFileAheadAsASmallOne) {
   EXPECT_FALSE(read({"cut.csv"}));
   EXPECT_EQ(notes_.problems, problems);
   EXPECT_EQ(errors_.bytes(), "mathdrill-progress: cut.csv: Input/output error\n");
-}
-
-// Notes each answer handed over with its test's start and name; the
-// answers of a large file's later half, read apart, are noted apart and
-// then after the others.
-class NotesInHalves : public Taker {
- public:
-  void take_test(const records::LoggedTest&) override {}
-  void take_answer(const records::Answer& answer) override { note(answer, &answers); }
-  std::unique_ptr<AnswersApart> answers_apart() override {
-    class Apart : public AnswersApart {
-     public:
-      explicit Apart(NotesInHalves& notes) : notes_(notes) {}
-      void take_answer(const records::Answer& answer) override { note(answer, &apart_); }
-      void join() override {
-        notes_.answers.insert(notes_.answers.end(), apart_.begin(), apart_.end());
-        notes_.apart += apart_.size();
-      }
-
-     private:
-      NotesInHalves& notes_;
-      std::vector<std::string> apart_;
-    };
-    return std::make_unique<Apart>(*this);
-  }
-
-  std::vector<std::string> answers;
-  std::size_t apart = 0;  // answers read apart
-
- private:
-  static void note(const records::Answer& answer, std::vector<std::string>* into) {
-    into->push_back(std::string(answer.started) + ' ' + std::string(answer.name) + ' ' +
-                    std::to_string(answer.problem));
-  }
-};
-
-// A large answers file is read in two halves at once, the later from the
-// first line past the middle: its answers come as when it is read in
-// order, the answers of the later half after the others, and so do the
-// message about its skipped lines, numbered on across the seam, and a read
-// error at its end. Stretches of damaged lines lie around the middle, and
-// the middle falls at each byte of them in turn.
-TEST_F(FileReadingTest, ReadsALargeAnswersFileInTwoHalvesAsInOrder) {
-  std::string before = testing_support::answers_header();
-  for (int test = 0; before.size() < 2'150'000; ++test) {
-    for (std::int32_t problem = 1; problem <= 20; ++problem) {
-      before += Line{.started = "2026-12-08T10:" + std::to_string(10 + test / 50 % 50) + ":" +
-                                std::to_string(10 + test % 50),
-                     .name = test % 2 == 0 ? "Zoë" : "Kid",
-                     .problem = problem}
-                    .text();
-    }
-  }
-  const std::string damage = "x\r\n" + Line{.problem = 3}.text() + "yy\r\nzzz\n";
-  const std::string line = Line{.name = "Bo"}.text();
-  std::string after;
-  while (after.size() + line.size() + damage.size() + 200 < before.size()) after += line;
-  // The middle falls at the damage's first byte, on its bytes, and past
-  // it: a last line, damaged, of `padding` bytes puts it there.
-  for (const std::size_t shift : {0, 1, 2, 5, 9, 14, 20, 27, 60}) {
-    const std::string padding(before.size() - damage.size() + 2 * shift - 2 - after.size(), 'p');
-    const std::string answers = before + damage + after + padding + "\r\n";
-    ASSERT_EQ(answers.size() / 2, before.size() + shift);
-    files_.inputs = {{"halves.csv", answers}, {"order.csv", answers}};
-    files_.in_order = {"order.csv"};
-    files_.chunk = std::size_t{1} << 20;
-    NotesInHalves halves;
-    NotesInHalves order;
-    testing_support::StringSink halves_errors;
-    testing_support::StringSink order_errors;
-    for (auto [name, notes, errors] : {std::tuple{"halves.csv", &halves, &halves_errors},
-                                       std::tuple{"order.csv", &order, &order_errors}}) {
-      Messages messages(*errors);
-      FileReading reading(files_, messages, false);
-      EXPECT_TRUE(reading.read(name, *notes));
-    }
-    EXPECT_GT(halves.apart, 0u);
-    EXPECT_EQ(order.apart, 0u);
-    ASSERT_EQ(halves.answers, order.answers) << "shift " << shift;
-    const std::string said = order_errors.bytes();
-    EXPECT_NE(said.find("skipped"), std::string::npos);
-    EXPECT_EQ(halves_errors.bytes(),
-              "mathdrill-progress: halves.csv" + said.substr(said.find(':', 20)))
-        << "shift " << shift;
-  }
-
-  files_.read_errors["halves.csv"] = "Input/output error";
-  NotesInHalves cut;
-  Messages messages(errors_);
-  FileReading reading(files_, messages, false);
-  EXPECT_FALSE(reading.read("halves.csv", cut));
-  EXPECT_GT(cut.apart, 0u);
-  EXPECT_NE(errors_.bytes().find("halves.csv: Input/output error\n"), std::string::npos);
 }
 
 }  // namespace

@@ -13,11 +13,6 @@ class FileInput : public Input {
   std::size_t read(char* buffer, std::size_t size) override { return file_->read(buffer, size); }
   files::Status read_status() const override { return file_->read_status(); }
   std::optional<files::FileIdentity> identity() const override { return file_->identity(); }
-  std::optional<std::uint64_t> size() const override { return file_->size(); }
-  std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size,
-                      files::Status* status) const override {
-    return file_->read_at(offset, buffer, size, status);
-  }
 
  private:
   std::unique_ptr<files::InputFile> file_;

@@ -27,15 +27,6 @@ class Input : public console::ByteSource {
   virtual files::Status read_status() const = 0;
   // Which file this is; nothing when that cannot be told.
   virtual std::optional<files::FileIdentity> identity() const = 0;
-  // The file's size when read_at() can read it anywhere; nothing when it is
-  // read in order only (standard input, a pipe).
-  virtual std::optional<std::uint64_t> size() const = 0;
-  // Reads up to `size` bytes from `offset` of a file that size() gives a
-  // size for, leaving read() where it stood: another thread may read the
-  // file there meanwhile. 0 at the end, and on a read error, with its
-  // reason in `*status`.
-  virtual std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size,
-                              files::Status* status) const = 0;
 };
 
 // The files the program reads and writes. main() plugs in the platform's

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/block_reader.h"
+#include "records/timestamp.h"
 
 namespace progress {
 

@@ -54,6 +54,46 @@ TEST_F(RunFactsTest, ATestReadFromTwoFilesCountsOnce) {
   EXPECT_EQ(result.errors, "mathdrill-progress: study/answers.csv: 3 answers read, 1 duplicate\n");
 }
 
+// A test followed at once by its copy counts once, whichever file holds
+// the copy, and with no file named as with records.txt and answers.csv
+// named; two children of one name who start in the same second with the
+// same limit are two tests.
+TEST_F(RunFactsTest, ATestAndItsCopyCountOnceWhereverTheCopyStands) {
+  const std::string test = Line{.problem = 1}.text() + Line{.problem = 2}.text();
+  const std::string other_sam = Line{.problem = 1, .answer = 9}.text() + Line{.problem = 2}.text();
+  files_.inputs["records.txt"] = "";
+  files_.inputs["answers.csv"] = testing_support::answers_header() + test + test + other_sam;
+  files_.inputs["copy.csv"] = testing_support::answers_header() + test;
+  struct Case {
+    std::vector<std::string> args;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {.args = {"--facts", "--csv"},
+       .errors = "mathdrill-progress: answers.csv: 6 answers read, 1 duplicate\n"},
+      {.args = {"--facts", "--csv", "records.txt", "answers.csv"},
+       .errors = "mathdrill-progress: answers.csv: 6 answers read, 1 duplicate\n"},
+      {.args = {"--facts", "--csv", "copy.csv", "answers.csv"},
+       .errors = "mathdrill-progress: answers.csv: 6 answers read, 2 duplicates\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = run(c.args);
+    EXPECT_EQ(result.out, std::string(kCsvHeader) + "Ann,subtraction,15,7,4,3,2.1,fluent\r\n")
+        << c.args.size();
+    EXPECT_EQ(result.errors, c.errors) << c.args.size();
+  }
+}
+
+// Two answers files joined, the second saved by a spreadsheet with a
+// byte-order mark before its header: nothing is skipped.
+TEST_F(RunFactsTest, PassesOverAByteOrderMarkBeforeAJoinedHeader) {
+  files_.inputs["answers.csv"] =
+      answers_file({Line{.problem = 1}}) + "\xEF\xBB\xBF" + answers_file({Line{.problem = 2}});
+  const RunResult result = run({"--facts", "--csv", "answers.csv"});
+  EXPECT_EQ(result.out, std::string(kCsvHeader) + "Ann,subtraction,15,7,2,2,2.1,fluent\r\n");
+  EXPECT_EQ(result.errors, "");
+}
+
 TEST_F(RunFactsTest, NamesTheBadLinesOfEachFile) {
   files_.inputs["answers.csv"] =
       answers_file({Line{}}) + "2026-12-08T10:00:00,Ann,addition\r\n" + Line{.problem = 2}.text();

@@ -38,7 +38,6 @@ class Run : public Taker {
 
   void take_test(const records::LoggedTest& test) override;
   void take_answer(const records::Answer& answer) override;
-  std::unique_ptr<AnswersApart> answers_apart() override;
 
  private:
   void take_answer_for_tests(const records::Answer& answer);
@@ -60,19 +59,6 @@ class Run : public Taker {
   FactStyle fact_style_;
   bool csv_header_written_ = false;
   int status_ = 0;
-};
-
-// Under --facts, the answers of the rest of a file read apart: gathered in
-// a fact book of their own, then added to the run's.
-class FactsApart : public AnswersApart {
- public:
-  explicit FactsApart(FactBook& run_book) : run_book_(run_book) {}
-  void take_answer(const records::Answer& answer) override { book_.add(answer); }
-  void join() override { run_book_.add_later(std::move(book_)); }
-
- private:
-  FactBook& run_book_;
-  FactBook book_;
 };
 
 std::optional<Options> default_answers(const Options& options, Files& files);
@@ -113,7 +99,7 @@ Run::Run(const Options& options, console::ByteSink& out, console::ByteSink& erro
       out_(out),
       messages_(errors),
       files_(files),
-      reading_(files, messages_, options.files.size() > 1),
+      reading_(files, messages_, options.files.size() > 1 || options.default_files),
       utf8_output_(utf8_output) {
   fact_style_ = {.fluent_milliseconds = static_cast<std::uint32_t>(options.fluent_seconds) * 1000,
                  .colour = colour};
@@ -148,13 +134,6 @@ void Run::take_answer(const records::Answer& answer) {
     return;
   }
   take_answer_for_tests(answer);
-}
-
-// Under --facts, a large file's answers are read in two parts at once, the
-// later part's gathered apart; the other outputs take the answers in order.
-std::unique_ptr<AnswersApart> Run::answers_apart() {
-  if (!fact_book_) return nullptr;
-  return std::make_unique<FactsApart>(*fact_book_);
 }
 
 // Adds an answer read for the outputs of tests: for --child, to the facts

@@ -1,11 +1,11 @@
-// Reading answers.csv back (answers_format.h): one Answer per line, for
-// mathdrill-progress's facts. Like BlockReader, the file comes in pieces of
-// any size; the reader splits them into lines and hands out each sound line
-// as an Answer whose texts are views into the piece (or into the reader's
-// own room for a line cut between pieces or a name with quotes), so nothing
-// is allocated per line. Lines may end in CR LF or LF alone, a UTF-8
-// byte-order mark before the first line is passed over, and a header line
-// is passed over wherever it stands (two files joined into one).
+// Reading answers.csv back (answers_format.h), for mathdrill-progress's
+// facts: the answers of one test at a time. Like BlockReader, the file
+// comes in pieces of any size, cut into whole lines (log_lines.h); each
+// line is split into its fields once, and the fields that name its test
+// (start, name, operations, limit) are read only when they differ from the
+// last line's. Lines may end in CR LF or LF alone, and a header line is
+// passed over wherever it stands (two files joined into one), as is a
+// UTF-8 byte-order mark before the first line or before a header line.
 //
 // A line is sound when it has exactly kAnswerFields fields, each valid:
 // the start "YYYY-MM-DDTHH:MM:SS", a name of at most kMaxNameLength bytes
@@ -17,21 +17,30 @@
 // answer is correct, else "0", and a count of milliseconds. Every other
 // line is skipped and counted by line numbers in records::ReadCounts, as
 // BlockReader counts damaged blocks, for the message about the file; its
-// `tests` counts the answers handed out.
+// `tests` counts the answers read.
 //
-// Each answer carries the fingerprint of its test: a hash of the start,
-// name, operations and limit as logged, the same in every copy of the test,
-// so that a test read from two files can be counted once.
+// The sound lines of one test follow each other. A test starts at its
+// problem 1, at a line whose start, name, operations or limit differ from
+// the line before, or at a problem that does not follow the one before
+// (the drill writes problems 1 to kProblemCount in order), whichever comes
+// first; so two tests with the same start and name (two children of one
+// name, or a test and its copy) are two tests, and a test has at most
+// kProblemCount answers. Asked to, the reader gives each test the keyed
+// fingerprint of all its lines, as BlockReader does for a block, so that a
+// test read twice can be told.
 #ifndef RECORDS_ANSWERS_READER_H_
 #define RECORDS_ANSWERS_READER_H_
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "records/answers_format.h"
-#include "records/block_reader.h"
+#include "records/fingerprint.h"
+#include "records/format.h"
+#include "records/log_lines.h"
 #include "records/operations.h"
 
 namespace records {
@@ -52,8 +61,15 @@ struct Answer {
   std::int64_t answer = 0;
   bool right = false;
   std::uint32_t milliseconds = 0;
-  std::uint64_t line = 0;         // counted from 1
-  std::uint64_t fingerprint = 0;  // of the test: see above
+  std::uint64_t line = 0;  // counted from 1
+};
+
+// The answers of one test, in the file's order.
+struct TestAnswers {
+  std::span<const Answer> answers;  // 1..kProblemCount of them
+  // A keyed hash of the test's lines (without their line ends), the same
+  // for tests identical in every line; zero unless the reader makes them.
+  Fingerprint fingerprint;
 };
 
 // Whether `line` (without its line end, after any byte-order mark) is the
@@ -61,69 +77,68 @@ struct Answer {
 bool is_answers_header(std::string_view line);
 
 // Reads the answers of one file. Give it the file piece by piece with
-// add(), taking the answers with next() after each piece, and call finish()
-// at the end of the file.
+// add(), taking the tests with next() after each piece, and call finish()
+// at the end of the file, then next() once more for the last test.
 class AnswersReader {
  public:
-  // Where the bytes given start: at the file's start, or at a line's start
-  // further on (the rest of a file read apart, on another thread), where a
-  // byte-order mark is no longer passed over and lines are counted from 1
-  // again (add_later_counts() counts them on).
-  enum class Start { file, line };
-  explicit AnswersReader(Start start = Start::file) : at_file_start_(start == Start::file) {}
-  // Not copied: it points into its own heads.
+  AnswersReader() = default;
+  // Not copied: its answers point into its own heads.
   AnswersReader(const AnswersReader&) = delete;
   AnswersReader& operator=(const AnswersReader&) = delete;
 
+  // Gives each test read from now on its fingerprint under `key`.
+  void make_fingerprints(FingerprintKey key) {
+    fingerprints_ = true;
+    fingerprint_key_ = key;
+  }
+
   // Takes the next piece of the file. The bytes must stay valid until
   // next() has returned null.
-  void add(std::string_view bytes);
+  void add(std::string_view bytes) { lines_.add(bytes); }
 
-  // The next sound answer in the pieces given so far, or null when they are
-  // used up. The answer and its texts stay valid until the next call.
-  const Answer* next();
+  // The next test that ends in the pieces given so far (after finish(),
+  // the last test of the file), or null when there is none. The test and
+  // its texts stay valid until the next call.
+  const TestAnswers* next();
 
   // Ends the file: a last line without a line end, a write cut short, is
-  // skipped.
+  // skipped, and the last test is handed out by the next call to next().
   // Returns the counts, now complete.
   const ReadCounts& finish();
 
  private:
-  std::size_t take_whole_known_line();
-  bool take_next_line();
-  bool take_line(std::string_view line);
-  bool read_any(std::string_view line);
-  void keep_partial(std::string_view part);
-
-  bool at_file_start_;
-  std::string_view rest_;            // the bytes of the piece not read yet
-  const char* last_stop_ = nullptr;  // the piece's last byte that is no digit (add())
-  std::string partial_;              // the start of a line that goes on in a later piece
-  std::string line_;                 // a whole line put together from pieces
-  std::string name_;                 // a name with its doubled quotes made single
-  // The texts of the fields that name a test (start, name, operations,
-  // limit), with the text they were read from, and what was read of them:
-  // a test's lines all repeat them, so they are read once a test, into
-  // answer_, and stay there for its lines. The heads of the last few tests
-  // are kept: children take turns, and a child's next test differs from
-  // its last in its start alone.
-  struct TestHead {
+  // The fields that name a test, as logged and as read: a test's lines all
+  // repeat them.
+  struct Head {
     std::string text;  // the line up to the comma after the limit
     std::string started;
     std::string name;
+    std::int64_t started_key = 0;
     Operations operations = Operations::mixed_addition_subtraction();
     std::int32_t limit = 0;
-    std::uint64_t rest_hash = 0;  // the fingerprint's hash of all but the start
   };
-  static constexpr std::size_t kHeadsKept = 8;
-  bool read_known_test(std::string_view line);
-  TestHead* earlier_head_of(std::string_view line);
-  static bool same_but_start(const TestHead& kept, std::string_view text);
-  bool read_head(std::string_view text, const std::array<std::string_view, kAnswerFields>& fields);
-  std::array<TestHead, kHeadsKept> heads_;
-  TestHead* head_ = &heads_[0];  // of the last sound line
-  std::size_t next_head_ = 0;    // the one a new test's head replaces
-  Answer answer_;
+  // A test being read, or handed out.
+  struct Test {
+    Head head;
+    std::array<Answer, kProblemCount> answers;
+    std::size_t size = 0;
+  };
+
+  bool take_line(std::string_view line);
+  bool read_line(std::string_view line, Answer* answer, bool* same_head);
+  bool close_test();
+
+  LineSplitter lines_;
+  std::string name_room_;  // a name with its doubled quotes made single
+  // The test being read, and the other, which holds the test handed out
+  // last, or a new test's head while it is read.
+  std::array<Test, 2> tests_;
+  std::size_t open_ = 0;
+  TestAnswers handed_;
+  bool fingerprints_ = false;
+  FingerprintKey fingerprint_key_;
+  FingerprintHasher hasher_{FingerprintKey{}};  // of the open test's lines
+  bool ended_ = false;
   LineRange open_range_;
   ReadCounts counts_;
 };

@@ -16,28 +16,37 @@ namespace {
 using Line = testing_support::AnswerLine;
 
 // What reading a whole input gave: each answer's texts copied out, as its
-// views last only until the next answer.
+// views last only until the next test, and each test's fingerprint and
+// number of answers.
 struct Reading {
   std::vector<Answer> answers;
   std::vector<std::string> starts;
   std::vector<std::string> names;
+  std::vector<Fingerprint> tests;
+  std::vector<std::size_t> sizes;
   ReadCounts counts;
 };
 
 // Reads all of `input`, given to the reader `piece` bytes at a time.
-Reading read_all(std::string_view input, std::size_t piece = 4096,
-                 AnswersReader::Start start = AnswersReader::Start::file) {
-  AnswersReader reader(start);
+Reading read_all(std::string_view input, std::size_t piece = 4096) {
+  AnswersReader reader;
+  reader.make_fingerprints({.first = 5, .second = 6});
   Reading reading;
+  const auto take = [&reading](const TestAnswers& test) {
+    reading.tests.push_back(test.fingerprint);
+    reading.sizes.push_back(test.answers.size());
+    for (const Answer& answer : test.answers) {
+      reading.answers.push_back(answer);
+      reading.starts.emplace_back(answer.started);
+      reading.names.emplace_back(answer.name);
+    }
+  };
   for (std::size_t at = 0; at < input.size(); at += piece) {
     reader.add(input.substr(at, piece));
-    while (const Answer* answer = reader.next()) {
-      reading.answers.push_back(*answer);
-      reading.starts.emplace_back(answer->started);
-      reading.names.emplace_back(answer->name);
-    }
+    while (const TestAnswers* test = reader.next()) take(*test);
   }
   reading.counts = reader.finish();
+  while (const TestAnswers* test = reader.next()) take(*test);
   return reading;
 }
 
@@ -138,11 +147,9 @@ TEST(AnswersReaderTest, SkipsLinesWithoutTwelveValidFields) {
   }
 }
 
-// A line of the test read last is read in one pass; any other line is
-// split into its fields first. Both ways read the same, and skip the same.
-// The one pass reads a line in place when enough of the piece follows it
-// that its digits cannot run past the piece (a long line after it), and
-// else from the line found first (a cut line of digits after it).
+// A line of the test read last, whose head is not read again, reads as
+// the line alone does, and skips as it does; so too with the next line
+// long, or cut short of its line end, and in pieces of one byte.
 TEST(AnswersReaderTest, ReadsALineOfTheTestReadLastAsAnyOther) {
   const std::string head = "2026-12-08T10:00:00,Ann,addition/subtraction,10,";
   struct Case {
@@ -207,9 +214,9 @@ TEST(AnswersReaderTest, ReadsALineOfTheTestReadLastAsAnyOther) {
       for (const Reading* reading : {&after, &in_place, &before_digits}) {
         const Answer& b = reading->answers[1];
         EXPECT_EQ(std::tie(a.problem, a.operation, a.first, a.second, a.correct, a.answer, a.right,
-                           a.milliseconds, a.limit, a.started_key, a.fingerprint),
+                           a.milliseconds, a.limit, a.started_key),
                   std::tie(b.problem, b.operation, b.first, b.second, b.correct, b.answer, b.right,
-                           b.milliseconds, b.limit, b.started_key, b.fingerprint))
+                           b.milliseconds, b.limit, b.started_key))
             << c.problem;
       }
     }
@@ -243,7 +250,7 @@ TEST(AnswersReaderTest, HandsOutEachAnswerWithItsOwnTest) {
   EXPECT_EQ(reading.answers[3].limit, 20);
   EXPECT_EQ(reading.answers[3].operations, Operations::only(Operation::subtraction));
   EXPECT_EQ(reading.answers[3].problem, 3);
-  EXPECT_EQ(reading.answers[2].fingerprint, reading.answers[3].fingerprint);
+  EXPECT_EQ(reading.sizes, (std::vector<std::size_t>{2, 2}));
   EXPECT_EQ(reading.counts.skipped_lines, 2u);
 }
 
@@ -260,24 +267,42 @@ TEST(AnswersReaderTest, CountsSkippedLinesAsRanges) {
   EXPECT_EQ(reading.counts.first_ranges[2], (LineRange{.first = 8, .last = 9}));
 }
 
-TEST(AnswersReaderTest, FingerprintNamesTheTest) {
-  const Reading reading =
-      read_all(Line{.problem = 1}.text() + Line{.problem = 2, .first = 9, .second = 1}.text() +
-               Line{.started = "2026-12-08T10:05:00"}.text() + Line{.name = "Bo"}.text() +
-               Line{.limit = 11}.text());
-  ASSERT_EQ(reading.answers.size(), 5u);
-  EXPECT_EQ(reading.answers[0].fingerprint, reading.answers[1].fingerprint);
-  for (std::size_t other = 2; other < 5; ++other) {
-    EXPECT_NE(reading.answers[0].fingerprint, reading.answers[other].fingerprint) << other;
+// A test starts at its problem 1, at a change of start, name, operations
+// or limit, or at a problem that does not follow the one before; its
+// fingerprint is of all its lines, line ends aside. A test followed at
+// once by its copy is two tests of one fingerprint; two children of one
+// name who start in the same second are two tests, told apart by their
+// answers.
+TEST(AnswersReaderTest, TellsATestByAllItsLines) {
+  std::string test;
+  for (std::int32_t problem = 1; problem <= 3; ++problem) test += Line{.problem = problem}.text();
+  std::string other_sam = Line{.problem = 1, .answer = 4}.text();
+  other_sam += Line{.problem = 2}.text() + Line{.problem = 3}.text();
+  std::string lf_copy;
+  for (std::int32_t problem = 1; problem <= 3; ++problem) {
+    lf_copy += Line{.problem = problem, .line_end = "\n"}.text();
   }
-  EXPECT_LT(reading.answers[0].started_key, reading.answers[2].started_key);
+  const Reading reading =
+      read_all(test + test + other_sam + lf_copy + Line{.problem = 2}.text() +
+               Line{.problem = 2}.text() + Line{.started = "2026-12-08T10:05:00"}.text() +
+               Line{.name = "Bo"}.text() + Line{.limit = 11}.text() + test.substr(0, 20));
+  EXPECT_EQ(reading.sizes, (std::vector<std::size_t>{3, 3, 3, 3, 1, 1, 1, 1, 1}));
+  ASSERT_EQ(reading.tests.size(), 9u);
+  EXPECT_EQ(reading.tests[0], reading.tests[1]) << "a copy";
+  EXPECT_EQ(reading.tests[0], reading.tests[3]) << "line ends aside";
+  EXPECT_NE(reading.tests[0], reading.tests[2]) << "another child of the name";
+  EXPECT_EQ(reading.tests[4], reading.tests[5]);
+  for (std::size_t other = 6; other < 9; ++other) {
+    EXPECT_NE(reading.tests[other], reading.tests[other - 1]) << other;
+  }
+  EXPECT_NE(reading.tests[4], reading.tests[0]) << "a part of a test is not the test";
+  EXPECT_LT(reading.answers[0].started_key, reading.answers[14].started_key);
+  EXPECT_EQ(reading.counts.skipped_lines, 1u) << "the cut last line";
 }
 
-// Children take turns: a child's next test differs from its last in its
-// start alone, and is read from the head kept of that test. Each answer
-// is read as its line alone reads, fingerprint included, and a start that
-// is no time is skipped as it is alone.
-TEST(AnswersReaderTest, ReadsTheNextTestsOfChildrenTakingTurnsAsLinesAlone) {
+// Children take turns: each answer is read as its line alone reads, and a
+// start that is no time is skipped as it is alone.
+TEST(AnswersReaderTest, ReadsTheTestsOfChildrenTakingTurnsAsLinesAlone) {
   const std::vector<Line> lines = {
       Line{.started = "2026-12-08T10:00:00", .name = "Ann", .problem = 1},
       Line{.started = "2026-12-08T10:00:00", .name = "Ann", .problem = 2},
@@ -305,7 +330,6 @@ TEST(AnswersReaderTest, ReadsTheNextTestsOfChildrenTakingTurnsAsLinesAlone) {
     EXPECT_EQ(reading.answers[read].limit, alone[index].answers[0].limit) << index;
     EXPECT_EQ(reading.answers[read].answer, alone[index].answers[0].answer) << index;
     EXPECT_EQ(reading.answers[read].started_key, alone[index].answers[0].started_key) << index;
-    EXPECT_EQ(reading.answers[read].fingerprint, alone[index].answers[0].fingerprint) << index;
     ++read;
   }
   EXPECT_EQ(read, lines.size() - 1);
@@ -313,42 +337,19 @@ TEST(AnswersReaderTest, ReadsTheNextTestsOfChildrenTakingTurnsAsLinesAlone) {
   EXPECT_EQ(reading.counts.skipped_lines, 1u);
 }
 
-// A file read in two parts at once, the later by a reader that starts at a
-// line, reads as the whole file does: the same answers, and its counts,
-// the later part's added to the earlier's, are the whole file's, lines
-// numbered on and a stretch of skipped lines across the seam one.
-TEST(AnswersReaderTest, ReadsAFileInTwoPartsAsAWhole) {
+// A byte-order mark is passed over before the first line, and before a
+// header anywhere (a file saved by a spreadsheet joined on); before any
+// other line it is damage.
+TEST(AnswersReaderTest, PassesOverAByteOrderMarkBeforeAHeader) {
+  const std::string mark = "\xEF\xBB\xBF";
   const std::string good = Line{}.text();
-  std::vector<std::string> lines = {"\xEF\xBB\xBF" + testing_support::answers_header()};
-  for (int stretch = 0; stretch < 8; ++stretch) {
-    lines.push_back(Line{.problem = stretch % 20 + 1}.text());
-    for (int bad = 0; bad <= stretch % 3; ++bad) lines.push_back("damaged\r\n");
-  }
-  lines.push_back("\xEF\xBB\xBF" + good);  // a mark where no file starts
-  lines.push_back(good);
-  lines.push_back(testing_support::answers_header());  // two files joined
-  lines.push_back("x\r\n");
-  std::string whole_text;
-  for (const std::string& line : lines) whole_text += line;
-  const Reading whole = read_all(whole_text);
-  ASSERT_GT(whole.counts.skipped_ranges, ReadCounts::kRangesKept);
-
-  for (std::size_t seam = 1; seam < lines.size(); ++seam) {
-    std::string earlier_text;
-    std::string later_text;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-      (index < seam ? earlier_text : later_text) += lines[index];
-    }
-    Reading earlier = read_all(earlier_text);
-    const Reading later = read_all(later_text, 4096, AnswersReader::Start::line);
-    add_later_counts(later.counts, &earlier.counts);
-    EXPECT_EQ(earlier.names.size() + later.names.size(), whole.names.size()) << seam;
-    EXPECT_EQ(earlier.counts.tests, whole.counts.tests) << seam;
-    EXPECT_EQ(earlier.counts.lines, whole.counts.lines) << seam;
-    EXPECT_EQ(earlier.counts.skipped_lines, whole.counts.skipped_lines) << seam;
-    EXPECT_EQ(earlier.counts.skipped_ranges, whole.counts.skipped_ranges) << seam;
-    EXPECT_EQ(earlier.counts.first_ranges, whole.counts.first_ranges) << seam;
-    EXPECT_EQ(earlier.counts.last_range, whole.counts.last_range) << seam;
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{4096}}) {
+    const Reading reading = read_all(mark + testing_support::answers_header() + good + mark +
+                                         testing_support::answers_header() + good + mark + good,
+                                     piece);
+    EXPECT_EQ(reading.answers.size(), 2u) << piece;
+    EXPECT_EQ(reading.counts.skipped_lines, 1u) << piece;
+    EXPECT_EQ(reading.counts.first_ranges[0], (LineRange{.first = 5, .last = 5})) << piece;
   }
 }
 

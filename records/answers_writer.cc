@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "records/answers_format.h"
+#include "records/timestamp.h"
+
 namespace records {
 
 namespace {
@@ -63,33 +66,24 @@ AnswerLines answer_lines(const AnsweredTest& test) {
 
 namespace {
 
-// "2026-12-08T10:00:00": the year with at least four digits, a '-' before a
-// negative one; nothing when the start is not known.
+// The start as put_iso_date_time() writes it; nothing when it is not
+// known.
 template <std::size_t Size>
 void put_started(text::TextBuffer<Size>* lines, const std::optional<text::CivilTime>& start) {
-  if (!start || !start->known()) return;
-  if (start->year < 0) *lines << "-";
-  put_number(lines, start->year < 0 ? -start->year : start->year, 4);
-  *lines << "-";
-  put_number(lines, start->month, 2);
-  *lines << "-";
-  put_number(lines, start->day, 2);
-  *lines << "T";
-  put_number(lines, start->hour, 2);
-  *lines << ":";
-  put_number(lines, start->minute, 2);
-  *lines << ":";
-  put_number(lines, start->second, 2);
+  if (!start) return;
+  char text[kIsoDateTimeRoom];
+  const char* const end = put_iso_date_time(*start, 'T', text);
+  *lines << std::string_view(text, static_cast<std::size_t>(end - text));
 }
 
 template <std::size_t Size>
 void put_name(text::TextBuffer<Size>* lines, std::string_view name) {
-  const bool quoted = name.find_first_of(",;\"") != std::string_view::npos;
+  const bool quoted = name.find_first_of(kQuotedBytes) != std::string_view::npos;
   if (quoted) *lines << '"';
   for (std::size_t at = 0; at < name.size(); ++at) {
     const char c = name[at];
     const bool part_starts = at == 0 || name[at - 1] == ';';
-    if (part_starts && std::string_view("=+-@'").find(c) != std::string_view::npos) *lines << '\'';
+    if (part_starts && kGuardedStarts.find(c) != std::string_view::npos) *lines << '\'';
     *lines << c;
     if (c == '"') *lines << '"';
   }

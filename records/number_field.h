@@ -1,9 +1,7 @@
 // The numbers of the records formats, as "%d" writes them: an optional '-',
 // then digits with no leading zero ("0" alone is zero, and "-0" is never
-// written). The one reader of every number field of a block and of a
-// timestamp's year: the block reader's line reader and its whole-block fast
-// path, and the timestamp reader. Always inlined, as it is read for every
-// field of every block and a call costs as much as the few digits do.
+// written). The one reader of every number field of both formats' readers
+// and of a timestamp's year.
 #ifndef RECORDS_NUMBER_FIELD_H_
 #define RECORDS_NUMBER_FIELD_H_
 
@@ -21,8 +19,8 @@ inline constexpr std::size_t kMaxFieldDigits = 18;
 // there is none there, when '-' or a digit follows the number read (it is
 // part of a longer text that is no number), for more than kMaxFieldDigits
 // digits, and for a value outside [min, max].
-[[gnu::always_inline]] inline std::size_t read_number_field(std::string_view text, std::int64_t min,
-                                                            std::int64_t max, std::int64_t* value) {
+inline std::size_t read_number_field(std::string_view text, std::int64_t min, std::int64_t max,
+                                     std::int64_t* value) {
   const char* const start = text.data();
   const std::size_t size = text.size();
   const bool negative = size > 0 && *start == '-';

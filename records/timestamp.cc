@@ -1,5 +1,7 @@
 #include "records/timestamp.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -19,8 +21,35 @@ std::optional<int> two_digits(std::string_view text, int max);
 std::optional<std::int64_t> parse_year(std::string_view text);
 int days_in_month(std::int64_t year, int month);
 int weekday_of(std::int64_t year, int month, int day);
+char* put_two_digits(std::uint8_t value, char* at);
 
 }  // namespace
+
+char* put_iso_date(const text::CivilTime& time, char* at) {
+  if (!time.known()) return at;
+  if (time.year < 0) *at++ = '-';
+  const std::uint64_t year = time.year < 0 ? 0 - static_cast<std::uint64_t>(time.year)
+                                           : static_cast<std::uint64_t>(time.year);
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, year).ptr;
+  for (auto size = end - digits; size < 4; ++size) *at++ = '0';
+  at = std::copy(static_cast<const char*>(digits), end, at);
+  *at++ = '-';
+  at = put_two_digits(time.month, at);
+  *at++ = '-';
+  return put_two_digits(time.day, at);
+}
+
+char* put_iso_date_time(const text::CivilTime& time, char separator, char* at) {
+  if (!time.known()) return at;
+  at = put_iso_date(time, at);
+  *at++ = separator;
+  at = put_two_digits(time.hour, at);
+  *at++ = ':';
+  at = put_two_digits(time.minute, at);
+  *at++ = ':';
+  return put_two_digits(time.second, at);
+}
 
 Timestamp timestamp_text(const std::optional<text::CivilTime>& time) {
   Timestamp text;
@@ -182,6 +211,15 @@ int weekday_of(std::int64_t year, int month, int day) {
   const int m = month > 2 ? month - 3 : month + 9;
   const std::int64_t days = y * 365 + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day - 1;
   return static_cast<int>((days + 3) % 7);
+}
+
+// Writes "%02d" of a part of a date or a time of day at `at`; a value
+// beyond 99, which no known time has, shows as 99.
+char* put_two_digits(std::uint8_t value, char* at) {
+  const int shown = std::min<int>(value, 99);
+  *at++ = static_cast<char>('0' + shown / 10);
+  *at++ = static_cast<char>('0' + shown % 10);
+  return at;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #define RECORDS_TIMESTAMP_H_
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -37,31 +38,21 @@ Timestamp timestamp_text(const std::optional<text::CivilTime>& time);
 // year not laid out as "%4d" or of more than 18 digits, or any other text.
 std::optional<text::CivilTime> read_timestamp(std::string_view text);
 
-// Writes `time`, read from the timestamp text `text`, as "YYYY-MM-DD",
-// `separator`, "HH:MM:SS" at `at` (19 bytes) by copying the text's own
-// digits: the year, day and time of day stand in the text as they do there.
-// Returns nullptr, writing nothing, when `text` has no such digits: the
-// placeholder, a text of another size, or a year of fewer than four
-// digits, which the text pads with spaces. For rows of many tests, where
-// this is cheaper than writing the numbers of `time`.
-[[gnu::always_inline]] inline char* put_iso_date_time_of(std::string_view text,
-                                                         const text::CivilTime& time,
-                                                         char separator, char* at) {
-  // The months' numbers as two digits, "01" for January at 2.
-  static constexpr char kMonthDigits[] = "0001020304050607080910111213";
-  if (text.size() != 24 || !time.known() || time.month > 12 || time.year < 1000 ||
-      time.year > 9999) {
-    return nullptr;
-  }
-  std::memcpy(at, text.data() + 20, 4);
-  at[4] = '-';
-  std::memcpy(at + 5, kMonthDigits + 2 * time.month, 2);
-  at[7] = '-';
-  std::memcpy(at + 8, text.data() + 8, 2);
-  at[10] = separator;
-  std::memcpy(at + 11, text.data() + 11, 8);
-  return at + 19;
-}
+// The most bytes that put_iso_date_time() writes: a '-', the 20 digits of
+// the largest 64-bit magnitude, and "-MM-DDTHH:MM:SS".
+inline constexpr std::size_t kIsoDateTimeRoom = 1 + 20 + 15;
+
+// Writes "YYYY-MM-DD" at `at`, which has room for kIsoDateTimeRoom bytes:
+// the year with at least four digits, a '-' before a negative one
+// ("0099-01-05", "-0005-03-01", "12026-12-08"). Writes nothing when the
+// time is unknown. Returns the end of what it wrote.
+char* put_iso_date(const text::CivilTime& time, char* at);
+
+// Writes the date, `separator`, then "HH:MM:SS" at `at`, as above:
+// "2026-12-08T10:04:00" with 'T'. This is the start of a test as
+// answers.csv writes it, and as mathdrill-progress's --child listing joins
+// it to the answers of the test, so both come from here.
+char* put_iso_date_time(const text::CivilTime& time, char separator, char* at);
 
 // Reads the timestamps of a log, which holds many of one day: a text of the
 // same date as the last one read that gave a known time is read by its time

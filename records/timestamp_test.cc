@@ -146,32 +146,29 @@ TEST(TimestampReaderTest, ReadsEveryByteOfATimeOfDayAsWholeTextsAre) {
 }
 
 struct IsoCase {
-  std::string_view text;  // a timestamp text as logged
-  std::string_view iso;   // what put_iso_date_time_of writes; empty for nothing
+  CivilTime time;
+  std::string_view iso;  // what put_iso_date_time writes
 };
 
-// A row copies the digits of the logged text where it has them all, and
-// writes nothing for a text whose year is padded or longer, or for the
-// placeholder.
-TEST(TimestampIsoTest, CopiesTheDigitsOfATextOfAFourDigitYear) {
+// The start of a test as answers.csv writes it and --child joins it: the
+// year with at least four digits and its sign, the rest two digits each;
+// nothing for a time that is not known.
+TEST(TimestampIsoTest, WritesTheStartOfATest) {
   const IsoCase cases[] = {
-      {.text = "Tue Dec 08 22:42:40 2026", .iso = "2026-12-08T22:42:40"},
-      {.text = "Thu Jan 01 00:00:00 1970", .iso = "1970-01-01T00:00:00"},
-      {.text = "Fri Dec 31 23:59:60 9999", .iso = "9999-12-31T23:59:60"},
-      {.text = "Tue Sep 09 09:09:09 1000", .iso = "1000-09-09T09:09:09"},
-      {.text = "Sun Oct 31 10:10:10 2027", .iso = "2027-10-31T10:10:10"},
-      {.text = "Thu Jan 01 00:00:05   99", .iso = ""},
-      {.text = "Tue Dec 31 00:00:00  999", .iso = ""},
-      {.text = "Tue Dec 08 10:00:00 12026", .iso = ""},
-      {.text = "??? ??? ?? ??:??:?? ????", .iso = ""},
+      {.time = {.year = 2026, .month = 12, .day = 8, .hour = 22, .minute = 42, .second = 40},
+       .iso = "2026-12-08T22:42:40"},
+      {.time = {.year = 99, .month = 1, .day = 5, .hour = 0, .minute = 0, .second = 5},
+       .iso = "0099-01-05T00:00:05"},
+      {.time = {.year = 12026, .month = 12, .day = 8, .hour = 10, .minute = 0, .second = 0},
+       .iso = "12026-12-08T10:00:00"},
+      {.time = {.year = -5, .month = 3, .day = 1, .hour = 23, .minute = 59, .second = 60},
+       .iso = "-0005-03-01T23:59:60"},
+      {.time = {}, .iso = ""},
   };
   for (const IsoCase& c : cases) {
-    const std::optional<CivilTime> time = read_timestamp(c.text);
-    ASSERT_TRUE(time) << c.text;
-    char row[32];
-    const char* end = put_iso_date_time_of(c.text, *time, 'T', row);
-    EXPECT_EQ(end == nullptr ? std::string_view() : std::string_view(row, end - row), c.iso)
-        << c.text;
+    char text[kIsoDateTimeRoom];
+    const char* end = put_iso_date_time(c.time, 'T', text);
+    EXPECT_EQ(std::string_view(text, static_cast<std::size_t>(end - text)), c.iso) << c.iso;
   }
 }
 

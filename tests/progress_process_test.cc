@@ -424,49 +424,6 @@ TEST_F(ProgressFactsProcessTest, ReadsAnswersCsvBesideRecordsTxt) {
   EXPECT_EQ(table.errors, "mathdrill-progress: answers.csv: 1 answer read, 1 skipped (line 3)\n");
 }
 
-// A large answers file, named alone under --facts, is read in two halves
-// at once, the later with reads at a place: its facts and the message about
-// its damaged lines are those of the same bytes read in order from a pipe.
-TEST_F(ProgressFactsProcessTest, ReadsALargeFileInHalvesAsFromAPipe) {
-  std::string answers = answers_header();
-  for (int test = 0; answers.size() < 5'000'000; ++test) {
-    const std::string started = "2026-12-08T" + std::to_string(10 + test / 3600 % 10) + ":" +
-                                std::to_string(10 + test / 60 % 50) + ":" +
-                                std::to_string(10 + test % 50);
-    for (std::int32_t problem = 1; problem <= 20; ++problem) {
-      const std::int64_t first = (test + problem) % 13;
-      const std::int64_t second = (test * 7 + problem) % 11;
-      answers += AnswerLine{.started = started,
-                            .name = test % 3 == 0 ? "Zoë" : "Kid" + std::to_string(test % 3),
-                            .operations = "addition/subtraction",
-                            .problem = problem,
-                            .operation = "addition",
-                            .first = first,
-                            .second = second,
-                            .correct = first + second,
-                            .answer = first + second + (problem % 4 == 0 ? 1 : 0),
-                            .milliseconds = static_cast<std::uint32_t>(1000 + test % 4000)}
-                     .text();
-    }
-    // Damage here and there, one stretch of it about the middle.
-    if (test % 997 == 0 || (answers.size() > 2'499'000 && answers.size() < 2'501'500)) {
-      answers += "damaged\r\n";
-    }
-  }
-  write_file(dir_.file("big.csv"), answers);
-  const ProgressRun halves = run({"--facts", "--csv", "big.csv"});
-  ProgressRun in_order;
-  in_order.exit =
-      run_to_end(options({"--facts", "--csv", "-"}), answers, &in_order.out, &in_order.errors);
-  expect_exit(halves.exit, 0);
-  expect_exit(in_order.exit, 0);
-  EXPECT_GT(halves.out.size(), 1000u);
-  EXPECT_EQ(halves.out, in_order.out);
-  ASSERT_NE(halves.errors.find("big.csv: "), std::string::npos) << halves.errors;
-  EXPECT_EQ(halves.errors.substr(halves.errors.find("big.csv: ") + 9),
-            in_order.errors.substr(in_order.errors.find(": ", 20) + 2));
-}
-
 TEST_F(ProgressFactsProcessTest, TellsAnswersByTheFirstLineNotTheName) {
   std::filesystem::rename(dir_.file("answers.csv"), dir_.file("kitchen.txt"));
   const ProgressRun result = run({"--facts", "records.txt", "kitchen.txt"});

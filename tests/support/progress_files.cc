@@ -15,14 +15,8 @@ namespace {
 // An input that hands out its bytes, then ends with the given error.
 class MemoryInput : public progress::Input {
  public:
-  MemoryInput(std::string bytes, std::size_t chunk, std::string error, files::FileIdentity identity,
-              bool in_order)
-      : bytes_(bytes),
-        chunk_(chunk),
-        in_order_(in_order),
-        source_(std::move(bytes), chunk),
-        error_(std::move(error)),
-        identity_(identity) {}
+  MemoryInput(std::string bytes, std::size_t chunk, std::string error, files::FileIdentity identity)
+      : source_(std::move(bytes), chunk), error_(std::move(error)), identity_(identity) {}
   std::size_t read(char* buffer, std::size_t size) override {
     const std::size_t n = source_.read(buffer, size);
     ended_ = n == 0;
@@ -32,25 +26,8 @@ class MemoryInput : public progress::Input {
     return ended_ && !error_.empty() ? files::Status::failed(error_) : files::Status();
   }
   std::optional<files::FileIdentity> identity() const override { return identity_; }
-  std::optional<std::uint64_t> size() const override {
-    if (in_order_) return std::nullopt;
-    return bytes_.size();
-  }
-  // As read() does: at most a chunk at a time, and the read error at the
-  // end.
-  std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size,
-                      files::Status* status) const override {
-    if (offset >= bytes_.size()) {
-      if (!error_.empty()) *status = files::Status::failed(error_);
-      return 0;
-    }
-    return bytes_.copy(buffer, std::min({size, chunk_, bytes_.size() - offset}), offset);
-  }
 
  private:
-  std::string bytes_;
-  std::size_t chunk_;
-  bool in_order_;
   StringSource source_;
   std::string error_;
   files::FileIdentity identity_;
@@ -78,9 +55,8 @@ files::Status MemoryFiles::open(const std::string& name, std::unique_ptr<progres
   const auto link = links.find(name);
   const std::string& target = link == links.end() ? name : link->second;
   const auto error = read_errors.find(target);
-  *input = std::make_unique<MemoryInput>(inputs.at(target), chunk,
-                                         error == read_errors.end() ? "" : error->second,
-                                         file->identity, in_order.contains(target));
+  *input = std::make_unique<MemoryInput>(
+      inputs.at(target), chunk, error == read_errors.end() ? "" : error->second, file->identity);
   return files::Status();
 }
 
@@ -121,8 +97,6 @@ records::LoggedTest kept_test(const records::LoggedTest& test) {
   kept.site = keep(test.site);
   kept.name = keep(test.name);
   kept.elapsed = keep(test.elapsed);
-  kept.end_text = keep(test.end_text);
-  kept.start_text = keep(test.start_text);
   return kept;
 }
 

@@ -45,9 +45,6 @@ class MemoryFiles : public progress::Files {
   // Inputs found as files the user may not write.
   std::set<std::string> read_only;
   std::map<std::string, std::string> written;
-  // Inputs read in order only, as a pipe is: without a size or reads at a
-  // place.
-  std::set<std::string> in_order;
   // How many bytes one read hands out at most.
   std::size_t chunk = 4096;
   std::vector<std::string> opened;
