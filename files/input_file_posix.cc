@@ -31,7 +31,7 @@ Status InputFile::open(const std::string& path, std::unique_ptr<InputFile>* file
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Status::failed(std::string(std::strerror(errno)));
+  if (fd < 0) return Status::from_error(errno);
   file->reset(new InputFile(fd, true));
   return Status();
 }
@@ -56,7 +56,7 @@ std::size_t InputFile::read_at(std::uint64_t offset, char* buffer, std::size_t s
     const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
     if (n >= 0) return static_cast<std::size_t>(n);
     if (errno != EINTR) {
-      *status = Status::failed(std::string(std::strerror(errno)));
+      *status = Status::from_error(errno);
       return 0;
     }
   }

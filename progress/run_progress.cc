@@ -289,9 +289,9 @@ void Run::write_page(std::span<const ChildProgress* const> children) {
     out_.write_through(html_page(children, parts));
     return;
   }
-  const files::WriteResult result = files_.write(*options_.html, html_page(children, parts));
-  if (!result.written) {
-    messages_.about_file(*options_.html, result.reason);
+  const files::Status result = files_.write(*options_.html, html_page(children, parts));
+  if (!result.ok()) {
+    messages_.about_file(*options_.html, result.reason());
     status_ = 1;
   }
 }
