@@ -98,9 +98,11 @@ int run_progress(const std::vector<std::string>& args, console::ByteSink& out,
   }
   const std::optional<Options> with_answers = default_answers(options, files);
   const Options& read = with_answers ? *with_answers : options;
+  // --color=always, on the command line, wins over NO_COLOR, a setting of
+  // the surroundings (no-color.org).
   const bool colour =
-      !no_color && (options.colour == Options::Colour::always ||
-                    (options.colour == Options::Colour::automatic && colour_terminal));
+      options.colour == Options::Colour::always ||
+      (options.colour == Options::Colour::automatic && colour_terminal && !no_color);
   Run run(read, out, errors, files, utf8_output, colour);
   for (const std::string& name : read.files) run.read_file(name);
   return run.finish();
