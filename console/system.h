@@ -7,6 +7,10 @@
 #ifndef CONSOLE_SYSTEM_H_
 #define CONSOLE_SYSTEM_H_
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -118,6 +122,29 @@ class SystemClock : public Clock {
 // instead, so that the C runtime passes bytes through and StandardStreams alone translates line
 // ends. Nothing it does can fail in a way the drill could act on; failures are ignored.
 void prepare_process();
+
+// Holds the console's ending signals while it lives: SIGINT, SIGHUP and
+// SIGTERM are blocked (sigprocmask) and, once it ends, the mask is put back
+// and a signal that came meanwhile acts as it would have; on Windows a
+// Ctrl-C, Ctrl-Break, closed window, log-off or shutdown is held by a
+// console handler, and the process then ends as the default handler would
+// (exit status STATUS_CONTROL_C_EXIT). A file that is locked and being
+// written is so never left half done by an interrupt. Held briefly, never
+// while waiting. Cannot fail; where the signals cannot be held they act at
+// once, as before.
+class HeldInterrupts {
+ public:
+  HeldInterrupts();
+  ~HeldInterrupts();
+  HeldInterrupts(const HeldInterrupts&) = delete;
+  HeldInterrupts& operator=(const HeldInterrupts&) = delete;
+
+ private:
+#ifndef _WIN32
+  sigset_t before_;  // the signal mask before
+  bool held_ = false;
+#endif
+};
 
 // Puts the standard input, output and error in binary mode where the C
 // runtime would otherwise translate line ends (Windows), so that bytes pass

@@ -66,6 +66,21 @@ std::optional<text::CivilTime> SystemClock::local_time(CalendarTime time) {
   return civil_from_tm(fields);
 }
 
+HeldInterrupts::HeldInterrupts() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGHUP);
+  sigaddset(&ending, SIGTERM);
+  held_ = ::sigprocmask(SIG_BLOCK, &ending, &before_) == 0;
+}
+
+// Putting the mask back delivers a signal that is pending before
+// sigprocmask returns.
+HeldInterrupts::~HeldInterrupts() {
+  if (held_) ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+}
+
 unsigned console_process_count() { return 0; }
 
 void use_binary_standard_streams() {}

@@ -19,6 +19,15 @@ namespace console {
 namespace {
 
 unsigned int clamp_count(std::size_t size);
+BOOL WINAPI hold_console_event(DWORD event);
+
+// What HeldInterrupts is doing: nothing, holding, or holding an event that
+// came meanwhile. The console's handler runs on a thread of its own.
+enum HoldState : LONG { kNotHolding, kHolding, kHeldEvent };
+volatile LONG hold_state = kNotHolding;
+
+// The exit status that the default handler ends a process with.
+constexpr UINT kControlExit = 0xC000013AU;  // STATUS_CONTROL_C_EXIT
 
 }  // namespace
 
@@ -137,6 +146,19 @@ std::optional<text::CivilTime> SystemClock::local_time(CalendarTime time) {
   return civil_from_tm(fields);
 }
 
+HeldInterrupts::HeldInterrupts() {
+  ::InterlockedExchange(&hold_state, kHolding);
+  ::SetConsoleCtrlHandler(hold_console_event, TRUE);
+}
+
+// An event held meanwhile ends the process here, on the drill's own thread,
+// so that it cannot land in the middle of the next write.
+HeldInterrupts::~HeldInterrupts() {
+  const LONG state = ::InterlockedExchange(&hold_state, kNotHolding);
+  ::SetConsoleCtrlHandler(hold_console_event, FALSE);
+  if (state == kHeldEvent) ::ExitProcess(kControlExit);
+}
+
 unsigned console_process_count() {
   DWORD processes[1];
   return static_cast<unsigned>(::GetConsoleProcessList(processes, 1));
@@ -151,6 +173,19 @@ void use_binary_standard_streams() {
 }
 
 namespace {
+
+// The console handler while HeldInterrupts lives: the event is kept for
+// ~HeldInterrupts, which ends the process. Ctrl-C and Ctrl-Break are then
+// done with; a closed window, a log-off or a shutdown ends the process as
+// soon as the handler returns, so the handler waits for the writer to end
+// it (the system allows a handler about five seconds). An event when
+// nothing is held goes to the default handler.
+BOOL WINAPI hold_console_event(DWORD event) {
+  if (::InterlockedCompareExchange(&hold_state, kHeldEvent, kHolding) == kNotHolding) return FALSE;
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  ::Sleep(INFINITE);
+  return TRUE;
+}
 
 // The largest count one _read or _write call takes.
 unsigned int clamp_count(std::size_t size) {

@@ -34,9 +34,14 @@ enum class Ending {
 // One message line on the error stream, built whole and written at once.
 using Message = text::TextBuffer<1024>;
 
+// The line on the screen while a test waits to be stored, another drill
+// holding the file's lock (files::LockWait).
+constexpr std::string_view kWaitingToSave = "Waiting for another drill to finish saving ...";
+
 // The running drill: the console streams, the clock and the log it talks
-// to, and the state that lasts for the whole run.
-class Drill {
+// to, and the state that lasts for the whole run. A wait for a file's lock
+// goes by its clock and is shown on its console.
+class Drill : public files::LockWait {
  public:
   explicit Drill(const Surroundings& surroundings)
       : out_(surroundings.output),
@@ -51,6 +56,9 @@ class Drill {
   // The text that was not a number, when the run ended on one.
   std::string_view rejected() const { return {rejected_, rejected_size_}; }
   void flush() { out_.flush(); }
+
+  std::uint64_t milliseconds() override { return clock_.milliseconds(); }
+  void say_waiting() override;
 
  private:
   Ending read_name();
@@ -236,11 +244,11 @@ Ending Drill::run_test(Problem& problem) {
   }
 
   record.end_time = clock_.now();
-  const files::AppendResult stored = write_report(record, out_, clock_, log_);
-  if (!stored.stored) report_lost_block(stored.reason);
-  // The answers are kept even when the block could not be.
-  const files::AppendResult answers_stored = write_answers(record, clock_, answers_);
-  if (!answers_stored.stored) report_lost_answers(answers_stored.reason);
+  const Stored stored =
+      write_report(record, out_, clock_, {.answers = answers_, .log = log_, .wait = this});
+  // Each file keeps what it can whatever became of the other.
+  if (!stored.block.ok()) report_lost_block(stored.block.reason());
+  if (!stored.answers.ok()) report_lost_answers(stored.answers.reason());
   return Ending::running;
 }
 
@@ -259,6 +267,13 @@ Ending Drill::reject_number(Ending ending) {
   out_ << line_end;
   rejected_size_ = make_printable(rejected_, in_.take_rejected_word(rejected_, sizeof rejected_));
   return ending;
+}
+
+// Says on the screen, on a line of its own, that the test waits to be
+// stored.
+void Drill::say_waiting() {
+  out_ << kWaitingToSave << line_end;
+  out_.flush();
 }
 
 // Says on the error stream that this test's block is not in the log.

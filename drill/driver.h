@@ -42,11 +42,13 @@ struct Surroundings {
 //   double-click on Windows, the window closes as soon as the drill ends),
 //   it then asks on `errors` for Enter and waits for a line end or the end
 //   of input.
-// Tests finished before keep their blocks. A block that cannot be stored is
-// reported on `errors` with the system's reason, and the drill goes on. A
-// finished test's answers go to `answers` after its block, whether the block
-// could be stored or not; answers that cannot be stored are reported on
-// `errors` in one line, and the drill goes on.
+// Tests finished before keep their blocks. A finished test's answers go to
+// `answers` before its block goes to `log` (report.h), each kept whether the
+// other could be stored or not. A block that cannot be stored is reported
+// on `errors` with the system's reason, then answers that cannot be stored,
+// each in one line, and the drill goes on. While a file's lock is held by
+// another drill for more than two seconds, a line on `output` says that the
+// drill waits for it to finish saving (files::LockWait).
 int run_command_line(int argc, const char* const* argv, Surroundings surroundings);
 
 }  // namespace drill

@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kHelp =
     "Usage: mathdrill [-o OPS]\n"
     "A timed arithmetic drill of 20 problems for a child. Every finished test\n"
-    "is added to records.txt in the current folder.\n"
+    "is added to records.txt in the current folder, and its answers to\n"
+    "answers.csv there.\n"
     "\n"
     "  -o, --operations=OPS  the kinds of problem: one or more of\n"
     "                          +  addition          -  subtraction\n"

@@ -43,6 +43,9 @@ TEST(CommandLine, HelpAndVersionActWhereTheyStand) {
   EXPECT_EQ(read({"--version", "--bogus"}).action, Action::version);
   EXPECT_EQ(read({"--bogus", "--help"}).action, Action::refuse);
   EXPECT_NE(help_text().find("-o, --operations=OPS"), std::string_view::npos);
+  // Both files the drill writes are named.
+  EXPECT_NE(help_text().find("records.txt"), std::string_view::npos);
+  EXPECT_NE(help_text().find("answers.csv"), std::string_view::npos);
   EXPECT_EQ(version_text(), "mathdrill " MATHDRILL_VERSION "\n");
 }
 

@@ -12,16 +12,17 @@ std::optional<text::CivilTime> local_time_of(console::Clock& clock,
 
 }  // namespace
 
-files::AppendResult write_report(const TestRecord& record, console::ConsoleOutput& out,
-                                 console::Clock& clock, files::Appender& log) {
+Stored write_report(const TestRecord& record, console::ConsoleOutput& out, console::Clock& clock,
+                    const Stores& stores) {
   using console::line_end;
+  const std::optional<text::CivilTime> start = local_time_of(clock, record.start_time);
   const records::TestFacts facts =
       records::test_facts({.name = record.name,
                            .operations = record.operations,
                            .addend_limit = record.addend_limit,
                            .right_count = record.right_count,
                            .elapsed = console::time_difference(record.end_time, record.start_time),
-                           .start = local_time_of(clock, record.start_time),
+                           .start = start,
                            .end = local_time_of(clock, record.end_time)});
 
   // A timestamp's line ends in a plain newline: the line after it follows
@@ -37,20 +38,17 @@ files::AppendResult write_report(const TestRecord& record, console::ConsoleOutpu
       << facts.percent << "% -- so your grade is " << facts.grade << line_end;
   out << "Timed performance score is " << facts.score << line_end;
 
-  // The whole block goes to the log in one append, after the console part
-  // of the report: an interrupt before this point leaves no trace in it.
-  return log.append(records::write_block(facts).view());
-}
-
-files::AppendResult write_answers(const TestRecord& record, console::Clock& clock,
-                                  files::Appender& answers) {
-  const records::AnswerLines lines =
-      records::answer_lines({.start = local_time_of(clock, record.start_time),
-                             .name = record.name,
-                             .operations = record.operations,
-                             .limit = record.addend_limit,
-                             .answers = record.answers});
-  return answers.append(lines.view());
+  // The answers, then the whole block in one append, after the console
+  // part of the report: an interrupt before this point leaves no trace.
+  const records::AnswerLines lines = records::answer_lines({.start = start,
+                                                            .name = record.name,
+                                                            .operations = record.operations,
+                                                            .limit = record.addend_limit,
+                                                            .answers = record.answers});
+  Stored stored;
+  stored.answers = stores.answers.append(lines.view(), stores.wait);
+  stored.block = stores.log.append(records::write_block(facts).view(), stores.wait);
+  return stored;
 }
 
 records::Timestamp local_timestamp(console::Clock& clock,

@@ -1,8 +1,9 @@
 // The end-of-test report: takes the facts of a finished test from the
-// records.txt format (records/block_writer.h), writes them to the console
-// and appends the same facts as one block to the results log. Called by the
-// drill driver once at the end of every test; the driver also takes the
-// timestamp text of a test's start from here.
+// records.txt format (records/block_writer.h), writes them to the console,
+// and stores the test: its answers' lines in answers.csv, then the same
+// facts as one block in the results log. Called by the drill driver once at
+// the end of every test; the driver also takes the timestamp text of a
+// test's start from here.
 #ifndef DRILL_REPORT_H_
 #define DRILL_REPORT_H_
 
@@ -32,17 +33,30 @@ struct TestRecord {
   std::array<records::GivenAnswer, records::kProblemCount> answers = {};
 };
 
-// Writes the report to `out` and appends its block to `log`, and returns how
-// the append went. A log that cannot be opened or written changes nothing on
-// the console, and no part of the block is left in the log; the caller says
-// so.
-files::AppendResult write_report(const TestRecord& record, console::ConsoleOutput& out,
-                                 console::Clock& clock, files::Appender& log);
+// Where a finished test is stored, and what a wait for a file's lock goes
+// by.
+struct Stores {
+  files::Appender& answers;  // answers.csv
+  files::Appender& log;      // records.txt
+  files::LockWait* wait;     // null: the system's clock, silently
+};
 
-// Appends the lines of the test's answers to `answers` (answers.csv), and
-// returns how the append went: on failure nothing of them stays there.
-files::AppendResult write_answers(const TestRecord& record, console::Clock& clock,
-                                  files::Appender& answers);
+// How the two appends of a test went.
+struct Stored {
+  files::Status answers;
+  files::Status block;
+};
+
+// Writes the report to `out`, then appends the lines of the test's answers
+// to `stores.answers` and then its block to `stores.log`. The answers go
+// first so that a test in records.txt always has its answers, even when
+// the drill is ended between the two appends: a test cut off there has
+// answers and no block, and nothing that counts tests sees it. A file that
+// cannot be opened or written changes nothing on the console, keeps no part
+// of what was appended to it, and does not stop the other append; the
+// caller reports each failure.
+Stored write_report(const TestRecord& record, console::ConsoleOutput& out, console::Clock& clock,
+                    const Stores& stores);
 
 // The timestamp text of `time` in the clock's local time: the placeholder
 // when there is no time or the clock cannot break it down.

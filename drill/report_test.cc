@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/fakes.h"
 #include "tests/support/transcript.h"
@@ -18,9 +19,9 @@ class ReportTest : public ::testing::Test {
    public:
     WatchingLog(const testing_support::StringSink& console, bool usable)
         : console_(console), usable_(usable) {}
-    files::AppendResult append(std::string_view block) override {
+    files::Status append(std::string_view block, files::LockWait*) override {
       console_at_append += console_.bytes();
-      if (!usable_) return {false, "Permission denied"};
+      if (!usable_) return files::Status::failed("Permission denied");
       contents.append(block);
       return {};
     }
@@ -36,6 +37,7 @@ class ReportTest : public ::testing::Test {
   void report(std::int32_t right, console::CalendarTime start, console::CalendarTime end,
               bool log_usable = true, std::string_view name = "Ann") {
     WatchingLog log(sink_, log_usable);
+    testing_support::MemoryAppender answers({}, "answers.csv");
     {
       console::ConsoleOutput out(sink_);
       TestRecord record{.name = name,
@@ -43,7 +45,8 @@ class ReportTest : public ::testing::Test {
                         .right_count = right,
                         .start_time = start,
                         .end_time = end};
-      result_ = write_report(record, out, clock_, log);
+      result_ = write_report(record, out, clock_, {.answers = answers, .log = log, .wait = nullptr})
+                    .block;
     }
     log_ = log.contents;
     console_at_append_ = log.console_at_append;
@@ -53,14 +56,14 @@ class ReportTest : public ::testing::Test {
   testing_support::StringSink sink_;
   std::string log_;
   std::string console_at_append_;
-  files::AppendResult result_;
+  files::Status result_;
 };
 
 constexpr console::CalendarTime kTen = 1796724000;  // 2026-12-08 10:00:00 UTC
 
 TEST_F(ReportTest, AnnsExampleOnConsoleAndInLog) {
   report(18, kTen, kTen + 240);
-  EXPECT_TRUE(result_.stored);
+  EXPECT_TRUE(result_.ok());
   const testing_support::Report ann = testing_support::make_report("Ann", 10, 18, kTen, kTen + 240);
   EXPECT_EQ(sink_.bytes(), testing_support::console_report(ann));
   EXPECT_EQ(log_, testing_support::log_block(ann));
@@ -70,8 +73,8 @@ TEST_F(ReportTest, AnnsExampleOnConsoleAndInLog) {
 
 TEST_F(ReportTest, UnusableLogLeavesConsoleReportWholeAndGivesTheReason) {
   report(20, kTen, kTen + 100, /*log_usable=*/false);
-  EXPECT_FALSE(result_.stored);
-  EXPECT_EQ(result_.reason, "Permission denied");
+  EXPECT_FALSE(result_.ok());
+  EXPECT_EQ(result_.reason(), "Permission denied");
   EXPECT_EQ(log_, "");
   EXPECT_EQ(sink_.bytes(), testing_support::console_report(
                                testing_support::make_report("Ann", 10, 20, kTen, kTen + 100)));
@@ -115,8 +118,40 @@ TEST_F(ReportTest, GradesThatTwentyProblemsCanGive) {
   }
 }
 
+// The answers go first, then the block; a file that refuses does not stop
+// the other, and each failure comes back on its own.
+TEST_F(ReportTest, AppendsTheAnswersBeforeTheBlockAndEachAlone) {
+  struct Case {
+    const char* what;
+    std::string_view answers_refusal;
+    std::string_view log_refusal;
+  };
+  const Case cases[] = {
+      {.what = "both stored", .answers_refusal = {}, .log_refusal = {}},
+      {.what = "answers refused", .answers_refusal = "No space left on device", .log_refusal = {}},
+      {.what = "block refused", .answers_refusal = {}, .log_refusal = "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> journal;
+    testing_support::MemoryAppender answers(c.answers_refusal, "answers.csv");
+    testing_support::MemoryAppender log(c.log_refusal, "records.txt");
+    answers.journal = &journal;
+    log.journal = &journal;
+    console::ConsoleOutput out(sink_);
+    const Stored stored = write_report(
+        TestRecord{.name = "Ann", .addend_limit = 10, .start_time = kTen, .end_time = kTen}, out,
+        clock_, {.answers = answers, .log = log, .wait = nullptr});
+    EXPECT_EQ(journal, (std::vector<std::string>{"answers.csv", "records.txt"})) << c.what;
+    EXPECT_EQ(stored.answers.reason(), c.answers_refusal) << c.what;
+    EXPECT_EQ(stored.block.reason(), c.log_refusal) << c.what;
+    EXPECT_EQ(answers.blocks(), c.answers_refusal.empty() ? 1 : 0) << c.what;
+    EXPECT_EQ(log.blocks(), c.log_refusal.empty() ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(ReportTest, MissingClockReadingsShowPlaceholderAndZeroElapsed) {
   WatchingLog log(sink_, true);
+  testing_support::MemoryAppender answers({}, "answers.csv");
   {
     console::ConsoleOutput out(sink_);
     write_report(TestRecord{.name = "Ann",
@@ -124,7 +159,7 @@ TEST_F(ReportTest, MissingClockReadingsShowPlaceholderAndZeroElapsed) {
                             .right_count = 20,
                             .start_time = std::nullopt,
                             .end_time = std::nullopt},
-                 out, clock_, log);
+                 out, clock_, {.answers = answers, .log = log, .wait = nullptr});
   }
   testing_support::Report expected = testing_support::make_report("Ann", 10, 20, 0, 0);
   expected.starting = expected.ending = testing_support::kNoTime;

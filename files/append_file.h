@@ -8,24 +8,42 @@
 #define FILES_APPEND_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "files/status.h"
 
 namespace files {
 
-// How one append went. `reason` is the system's text for a failure, e.g.
-// "Permission denied", in storage that outlives the call; empty when stored.
-struct AppendResult {
-  bool stored = true;
-  std::string_view reason;
+// How long an append waits for the lock that another appender holds: the
+// drills of a class may end their tests together on a slow folder (a
+// network share, a USB stick), where each append holds the lock for a
+// flush that may take a fifth of a second, so a drill gives up only after a
+// minute; one that waits is told so after two seconds.
+inline constexpr std::uint64_t kLockWaitMilliseconds = 60 * 1000;
+inline constexpr std::uint64_t kSayWaitingAfterMilliseconds = 2 * 1000;
+
+// What an append that waits for the lock goes by: the time, and whom it
+// tells once that it is waiting. The drill's driver tells the child on the
+// screen; tests play the time.
+class LockWait {
+ public:
+  virtual ~LockWait() = default;
+  // A monotonic count of milliseconds.
+  virtual std::uint64_t milliseconds() = 0;
+  // Called once in an append, when it has waited
+  // kSayWaitingAfterMilliseconds for the lock.
+  virtual void say_waiting() = 0;
 };
 
 class Appender {
  public:
   virtual ~Appender() = default;
-  // Appends `block` at the end, all of it in one piece. When the target
-  // cannot be opened or written: `stored` false with the reason, and no part
+  // Appends `block` at the end, all of it in one piece. A wait for the lock
+  // goes by `wait` (by the system's clock, silently, when null). When the
+  // target cannot be opened or written: failed with the reason, and no part
   // of the block stays.
-  virtual AppendResult append(std::string_view block) = 0;
+  virtual Status append(std::string_view block, LockWait* wait) = 0;
   // The target's name as the user knows it, for messages ("records.txt").
   virtual std::string_view name() const = 0;
 };
@@ -37,9 +55,23 @@ class Appender {
 // write falls short (a full disk, the file-size limit) cuts the file back to
 // that size before it lets go. So a block is stored whole or not at all, and
 // no append ever removes or changes bytes that it did not write. When another
-// program holds the lock for more than about two seconds the block is not
-// written and the failure says so. Where the file system has no locks at all,
-// the block is written with one append that the system places at the end.
+// program holds the lock for kLockWaitMilliseconds the block is not written
+// and the failure says so. Where the file system has no locks at all, the
+// block is written with one append that the system places at the end.
+//
+// Links: a symbolic link at `path` is followed only when it belongs to the
+// user running or to the owner of its folder (the kernel's rule for links
+// in shared folders), so that a link planted by another user in a shared
+// folder cannot make the drill write elsewhere; and no file is ever made at
+// a link's missing target. Otherwise the append fails with "Permission
+// denied" or "No such file or directory". (POSIX; on Windows, where making a
+// link needs a privilege, links are followed.)
+//
+// Interrupts: while the file is locked and written, the console's ending
+// signals (Ctrl-C, a closed window, a shutdown) are held
+// (console::HeldInterrupts) and act once the lock is let go, so that an
+// append is never cut off half done; they are not held during the wait for
+// the lock.
 //
 // The seam: when the file is not empty and its last byte is not LF (a copy
 // cut short, a hand edit), the block is written after `line_end`, so that
@@ -66,7 +98,7 @@ class FileAppender : public Appender {
  public:
   FileAppender(const char* path, std::string_view line_end, std::string_view header = {})
       : path_(path), line_end_(line_end), header_(header) {}
-  AppendResult append(std::string_view block) override;
+  Status append(std::string_view block, LockWait* wait) override;
   std::string_view name() const override { return path_; }
 
  private:

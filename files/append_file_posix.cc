@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <span>
 
+#include "console/system.h"
 #include "files/append_file.h"
 #include "files/disk.h"
+#include "files/links.h"
 
 namespace files {
 
@@ -19,7 +20,8 @@ namespace {
 enum class Lock { held, unsupported, busy, failed };
 
 int open_for_append(const char* path);
-Lock lock_for_append(int fd);
+Lock lock_for_append(int fd, LockWait* wait);
+std::uint64_t monotonic_milliseconds();
 // How a file ends: whether a block must begin with a line end, and whether
 // it needs the file's first line.
 struct Ending {
@@ -30,7 +32,6 @@ Ending ending_of(int fd, off_t size);
 int write_all(int fd, std::span<const std::string_view> pieces, std::size_t* written,
               bool one_piece);
 void cut_back(int fd, off_t start, std::size_t written);
-AppendResult failure(int error);
 constexpr std::string_view kLockBusy = "locked by another program for too long";
 
 }  // namespace
@@ -38,25 +39,27 @@ constexpr std::string_view kLockBusy = "locked by another program for too long";
 // Every write lands at the end whatever else appends (O_APPEND). Under the
 // lock the block is written, stored on the disk and, on any failure, cut
 // back; closing the descriptor lets the lock go.
-AppendResult FileAppender::append(std::string_view block) {
+Status FileAppender::append(std::string_view block, LockWait* wait) {
   const int fd = open_for_append(path_);
-  if (fd < 0) return failure(errno);
+  if (fd < 0) return Status::from_error(errno);
   struct stat status;
   if (::fstat(fd, &status) != 0) {
     const int error = errno;
     ::close(fd);
-    return failure(error);
+    return Status::from_error(error);
   }
   // Only a regular file can be locked, read, stored and cut back; anything
   // else (a pipe with a reader, a device) gets the block in one write or not
   // at all.
   const bool regular = S_ISREG(status.st_mode);
-  const Lock lock = regular ? lock_for_append(fd) : Lock::unsupported;
+  const Lock lock = regular ? lock_for_append(fd, wait) : Lock::unsupported;
   if (lock == Lock::busy || lock == Lock::failed) {
     const int error = errno;
     ::close(fd);
-    return lock == Lock::busy ? AppendResult{false, kLockBusy} : failure(error);
+    return lock == Lock::busy ? Status::failed(kLockBusy) : Status::from_error(error);
   }
+  // From here to the close that lets the lock go, an interrupt waits.
+  const console::HeldInterrupts held;
   // Under the lock no other appender moves the end, so the size now is where
   // this block starts and what a failed append is cut back to. Without the
   // lock the size is only a guess, good enough for the seam.
@@ -77,7 +80,7 @@ AppendResult FileAppender::append(std::string_view block) {
   if (error == 0 && start == 0) store_folder_of(path_);
   // Closing releases the lock.
   if (::close(fd) != 0 && error == 0) error = errno;
-  return error == 0 ? AppendResult{} : failure(error);
+  return error == 0 ? Status() : Status::from_error(error);
 }
 
 namespace {
@@ -88,40 +91,76 @@ namespace {
 // missing one, is opened for reading too, so that its last bytes can be
 // read; but not anything else, since opening a named pipe for reading and
 // writing would stand in for its missing reader. A file that may be written
-// but not read is opened for writing alone. Returns -1 with errno set when
-// it cannot be opened.
+// but not read is opened for writing alone. A link is followed by the rule
+// of links.h, to a file that is there: a name that is not a link is opened
+// with O_NOFOLLOW, so that a link planted since is not followed either, and
+// only such a name is created. Returns -1 with errno set when it cannot be
+// opened: EACCES for a link that may not be followed, ENOENT for one that
+// leads to nothing.
 int open_for_append(const char* path) {
-  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  int flags = O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  switch (check_links(path)) {
+    case LinkCheck::none:
+      flags |= O_CREAT | O_NOFOLLOW;
+      break;
+    case LinkCheck::followed:
+      break;
+    case LinkCheck::refused:
+      errno = EACCES;
+      return -1;
+    case LinkCheck::dangling:
+      errno = ENOENT;
+      return -1;
+  }
   struct stat status;
   const bool readable = ::stat(path, &status) == 0 ? S_ISREG(status.st_mode) : errno == ENOENT;
   if (readable) {
-    const int fd = ::open(path, O_RDWR | kFlags, 0666);
+    const int fd = ::open(path, O_RDWR | flags, 0666);
     if (fd >= 0 || errno != EACCES) return fd;
   }
-  return ::open(path, O_WRONLY | kFlags, 0666);
+  return ::open(path, O_WRONLY | flags, 0666);
 }
 
 // Takes a write lock on the whole file, the lock that every appender takes.
-// Another drill holds it only while it writes, but one that is stopped there
-// (by a debugger, or a terminal's stop key at that very moment) must not hang
-// this one: the wait ends after about two seconds with `busy`. File systems
-// without locks give `unsupported`; any other error `failed`, with errno set.
-Lock lock_for_append(int fd) {
+// Other drills hold it while they write and flush, which on a slow folder
+// adds up when many end at once; but one that is stopped there (by a
+// debugger, or a terminal's stop key at that very moment) must not hang this
+// one for ever: the wait, timed by `wait` (or the system's monotonic clock),
+// is said once after kSayWaitingAfterMilliseconds and ends after
+// kLockWaitMilliseconds with `busy`. File systems without locks give
+// `unsupported`; any other error `failed`, with errno set.
+Lock lock_for_append(int fd, LockWait* wait) {
   struct flock whole = {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   whole.l_start = 0;
   whole.l_len = 0;
-  for (int attempt = 0; attempt < 200;) {
+  std::uint64_t began = 0;
+  bool said = false;
+  for (bool first = true;; first = false) {
     if (::fcntl(fd, F_SETLK, &whole) == 0) return Lock::held;
     if (errno == EINTR) continue;
     if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return Lock::unsupported;
     if (errno != EACCES && errno != EAGAIN) return Lock::failed;
+    const std::uint64_t now = wait != nullptr ? wait->milliseconds() : monotonic_milliseconds();
+    if (first) began = now;
+    const std::uint64_t waited = now - began;
+    if (waited >= kLockWaitMilliseconds) return Lock::busy;
+    if (!said && waited >= kSayWaitingAfterMilliseconds && wait != nullptr) {
+      wait->say_waiting();
+      said = true;
+    }
     const struct timespec pause = {0, 10 * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
-    ++attempt;
   }
-  return Lock::busy;
+}
+
+// The system's monotonic clock in milliseconds.
+std::uint64_t monotonic_milliseconds() {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 // Whether the file of `size` bytes must get a line end before the block
@@ -198,9 +237,6 @@ void cut_back(int fd, off_t start, std::size_t written) {
   }
   if (result == 0) store(fd);
 }
-
-// The system's text for `error`, e.g. "No space left on device".
-AppendResult failure(int error) { return {false, std::strerror(error)}; }
 
 }  // namespace
 

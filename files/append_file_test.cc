@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/fakes.h"
 #include "tests/support/records_check.h"
 #include "tests/support/transcript.h"
 
@@ -41,11 +42,11 @@ TEST(FileAppender, AppendsTheExactBytesAfterWhatWasThere) {
   const std::string path = dir.file("records.txt");
   FileAppender appender(path.c_str(), kCrLf);
   EXPECT_EQ(appender.name(), path);
-  ASSERT_TRUE(appender.append("one\r\ntwo\r\n").stored);
+  ASSERT_TRUE(appender.append("one\r\ntwo\r\n", nullptr).ok());
   EXPECT_EQ(read_file(path), "one\r\ntwo\r\n");
-  const AppendResult result = appender.append("three\n\r\n");
-  EXPECT_TRUE(result.stored);
-  EXPECT_EQ(result.reason, "");
+  const Status result = appender.append("three\n\r\n", nullptr);
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(result.reason(), "");
   EXPECT_EQ(read_file(path), "one\r\ntwo\r\nthree\n\r\n");
 }
 
@@ -64,7 +65,7 @@ TEST_P(SeamTest, LastLineStaysWholeAndTheBlockStartsALine) {
   TempDir dir;
   const std::string path = dir.file("records.txt");
   write_file(path, GetParam().before);
-  ASSERT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n").stored);
+  ASSERT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n", nullptr).ok());
   EXPECT_EQ(read_file(path), GetParam().before + GetParam().between + "block\r\n");
 }
 
@@ -101,7 +102,7 @@ TEST(FileAppender, BlockAfterALogCutAnywhereIsWhole) {
     SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
     const std::string before = earlier.substr(0, cut);
     write_file(path, before);
-    ASSERT_TRUE(FileAppender(path.c_str(), kCrLf).append(block).stored);
+    ASSERT_TRUE(FileAppender(path.c_str(), kCrLf).append(block, nullptr).ok());
     const std::string after = read_file(path);
     const bool line_ended = before.empty() || before.back() == '\n';
     const std::string kept = line_ended ? before : before + "\r\n";
@@ -130,7 +131,7 @@ TEST(FileAppender, FileThatCannotBeReadGetsTheBlockAsItIs) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(2);
-    ::_exit(FileAppender(path.c_str(), kCrLf).append("block\r\n").stored ? 0 : 1);
+    ::_exit(FileAppender(path.c_str(), kCrLf).append("block\r\n", nullptr).ok() ? 0 : 1);
   }
   const int status = wait_for(pid);
   ASSERT_TRUE(WIFEXITED(status));
@@ -147,7 +148,7 @@ TEST(FileAppender, NamedPipeWithAReaderGetsTheBlock) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n").stored);
+  EXPECT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n", nullptr).ok());
   char got[64];
   const ssize_t n = ::read(reader, got, sizeof got);
   ASSERT_GT(n, 0);
@@ -160,16 +161,16 @@ TEST(FileAppender, NamedPipeWithAReaderGetsTheBlock) {
 TEST(FileAppender, FailureGivesTheSystemsReason) {
   TempDir dir;
   ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
-  AppendResult on_a_folder = FileAppender(dir.file("folder").c_str(), kCrLf).append("block\r\n");
-  EXPECT_FALSE(on_a_folder.stored);
-  EXPECT_EQ(on_a_folder.reason, "Is a directory");
-  AppendResult in_missing_folder =
-      FileAppender(dir.file("missing/records.txt").c_str(), kCrLf).append("b\r\n");
-  EXPECT_FALSE(in_missing_folder.stored);
-  EXPECT_EQ(in_missing_folder.reason, "No such file or directory");
-  AppendResult on_full_device = FileAppender("/dev/full", kCrLf).append("block\r\n");
-  EXPECT_FALSE(on_full_device.stored);
-  EXPECT_EQ(on_full_device.reason, "No space left on device");
+  Status on_a_folder = FileAppender(dir.file("folder").c_str(), kCrLf).append("block\r\n", nullptr);
+  EXPECT_FALSE(on_a_folder.ok());
+  EXPECT_EQ(on_a_folder.reason(), "Is a directory");
+  Status in_missing_folder =
+      FileAppender(dir.file("missing/records.txt").c_str(), kCrLf).append("b\r\n", nullptr);
+  EXPECT_FALSE(in_missing_folder.ok());
+  EXPECT_EQ(in_missing_folder.reason(), "No such file or directory");
+  Status on_full_device = FileAppender("/dev/full", kCrLf).append("block\r\n", nullptr);
+  EXPECT_FALSE(on_full_device.ok());
+  EXPECT_EQ(on_full_device.reason(), "No space left on device");
 }
 
 // Another process holds the appenders' lock (an fcntl write lock on the
@@ -201,20 +202,42 @@ TEST(FileAppender, WaitsForTheLockThatAnotherAppenderHolds) {
   const pid_t holder = hold_lock(path, std::chrono::milliseconds(300));
   ASSERT_GT(holder, 0);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n").stored);
+  EXPECT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n", nullptr).ok());
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
   wait_for(holder);
   EXPECT_EQ(read_file(path), "block\r\n");
 }
 
-TEST(FileAppender, GivesUpWhenTheLockIsHeldTooLong) {
+// A lock held for a few seconds (many drills ending together on a slow
+// folder) is waited for, and the wait is said once, after two seconds.
+TEST(FileAppender, SaysOnceThatItWaitsAndStoresWhenTheLockComesFree) {
   TempDir dir;
   const std::string path = dir.file("records.txt");
-  const pid_t holder = hold_lock(path, std::chrono::milliseconds(4000));
+  const pid_t holder = hold_lock(path, std::chrono::milliseconds(400));
   ASSERT_GT(holder, 0);
-  const AppendResult result = FileAppender(path.c_str(), kCrLf).append("block\r\n");
-  EXPECT_FALSE(result.stored);
-  EXPECT_EQ(result.reason, "locked by another program for too long");
+  // 100 ms of the wait's time at each of the appender's 10 ms pauses.
+  testing_support::SteppingLockWait wait(100);
+  EXPECT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n", &wait).ok());
+  wait_for(holder);
+  EXPECT_EQ(wait.said, 1);
+  EXPECT_GE(wait.said_at, kSayWaitingAfterMilliseconds + 100);
+  EXPECT_LT(wait.said_at, kSayWaitingAfterMilliseconds + 300);
+  EXPECT_EQ(read_file(path), "block\r\n");
+}
+
+// A lock held for a minute (a drill stopped in a debugger) is given up,
+// without writing; the minute passes on the wait's clock.
+TEST(FileAppender, GivesUpWhenTheLockIsHeldForAMinute) {
+  TempDir dir;
+  const std::string path = dir.file("records.txt");
+  const pid_t holder = hold_lock(path, std::chrono::milliseconds(30000));
+  ASSERT_GT(holder, 0);
+  testing_support::SteppingLockWait wait(1000);
+  const Status result = FileAppender(path.c_str(), kCrLf).append("block\r\n", &wait);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.reason(), "locked by another program for too long");
+  EXPECT_EQ(wait.said, 1);
+  EXPECT_GE(wait.milliseconds(), kLockWaitMilliseconds);
   ::kill(holder, SIGKILL);
   wait_for(holder);
   EXPECT_EQ(read_file(path), "");
@@ -230,8 +253,8 @@ int append_with_room(const std::string& path, const std::string& block, rlim_t r
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {static_cast<rlim_t>(read_file(path).size()) + room, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
-    const AppendResult result = FileAppender(path.c_str(), kCrLf).append(block);
-    ::_exit(result.stored ? 1 : result.reason == "File too large" ? 0 : 2);
+    const Status result = FileAppender(path.c_str(), kCrLf).append(block, nullptr);
+    ::_exit(result.ok() ? 1 : result.reason() == "File too large" ? 0 : 2);
   }
   const int status = wait_for(pid);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

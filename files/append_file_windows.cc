@@ -1,9 +1,9 @@
 // Windows implementation of FileAppender (append_file.h).
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
+#include "console/system.h"
 #include "files/append_file.h"
 
 namespace files {
@@ -13,7 +13,7 @@ namespace {
 enum class Lock { held, unsupported, busy };
 
 HANDLE open_for_append(const char* path);
-Lock lock_for_append(HANDLE file, OVERLAPPED& lock);
+Lock lock_for_append(HANDLE file, OVERLAPPED* lock, LockWait* wait);
 // How a file ends: whether a block must begin with a line end, and whether
 // it needs the file's first line.
 struct Ending {
@@ -22,7 +22,6 @@ struct Ending {
 };
 Ending ending_of(HANDLE file, LONGLONG size);
 void cut_back(const char* path, LONGLONG size);
-AppendResult failure(DWORD error);
 
 // The byte, far beyond any real end of file, that appenders lock while they
 // write.
@@ -38,16 +37,18 @@ constexpr std::string_view kLockBusy = "locked by another program for too long";
 // steps, and a short write must be cut back without touching another
 // drill's block, so appenders hold the appenders' lock while they write,
 // store the block on the disk and, on any failure, cut it back.
-AppendResult FileAppender::append(std::string_view block) {
+Status FileAppender::append(std::string_view block, LockWait* wait) {
   HANDLE file = open_for_append(path_);
-  if (file == INVALID_HANDLE_VALUE) return failure(::GetLastError());
+  if (file == INVALID_HANDLE_VALUE) return Status::from_windows_error(::GetLastError());
   OVERLAPPED lock = {};
   lock.OffsetHigh = kLockOffsetHigh;
-  const Lock locked = lock_for_append(file, lock);
+  const Lock locked = lock_for_append(file, &lock, wait);
   if (locked == Lock::busy) {
     ::CloseHandle(file);
-    return {false, kLockBusy};
+    return Status::failed(kLockBusy);
   }
+  // From here to the unlock and close, a console event waits.
+  const console::HeldInterrupts held;
   // Only a file on a disk is read, stored and cut back. Under the lock no
   // other appender moves its end, so the size now is where this block
   // starts and what a failed append is cut back to.
@@ -84,7 +85,7 @@ AppendResult FileAppender::append(std::string_view block) {
   if (error != 0 && written > 0 && start_known) cut_back(path_, start.QuadPart);
   if (locked == Lock::held) ::UnlockFileEx(file, 0, 1, 0, &lock);
   if (!::CloseHandle(file) && error == 0) error = ::GetLastError();
-  return error == 0 ? AppendResult{} : failure(error);
+  return error == 0 ? Status() : Status::from_windows_error(error);
 }
 
 namespace {
@@ -101,20 +102,30 @@ HANDLE open_for_append(const char* path) {
                        nullptr);
 }
 
-// Takes the appenders' lock. Another drill holds it only while it writes,
-// but one that is stopped there (in a debugger) must not hang this one, so
-// the wait is bounded: `busy` after about two seconds. A file system without
-// locks, or a handle that may not lock (no read access), gives
-// `unsupported`.
-Lock lock_for_append(HANDLE file, OVERLAPPED& lock) {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &lock)) {
+// Takes the appenders' lock. Other drills hold it while they write and
+// flush, but one that is stopped there (in a debugger) must not hang this
+// one for ever: the wait, timed by `wait` (or the system's tick count), is
+// said once after kSayWaitingAfterMilliseconds and ends after
+// kLockWaitMilliseconds with `busy`. A file system without locks, or a
+// handle that may not lock (no read access), gives `unsupported`.
+Lock lock_for_append(HANDLE file, OVERLAPPED* lock, LockWait* wait) {
+  std::uint64_t began = 0;
+  bool said = false;
+  for (bool first = true;; first = false) {
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, lock)) {
       return Lock::held;
     }
     if (::GetLastError() != ERROR_LOCK_VIOLATION) return Lock::unsupported;
+    const std::uint64_t now = wait != nullptr ? wait->milliseconds() : ::GetTickCount64();
+    if (first) began = now;
+    const std::uint64_t waited = now - began;
+    if (waited >= kLockWaitMilliseconds) return Lock::busy;
+    if (!said && waited >= kSayWaitingAfterMilliseconds && wait != nullptr) {
+      wait->say_waiting();
+      said = true;
+    }
     ::Sleep(10);
   }
-  return Lock::busy;
 }
 
 // Whether the file of `size` bytes must get a line end before the block
@@ -148,21 +159,6 @@ void cut_back(const char* path, LONGLONG size) {
     ::FlushFileBuffers(writer);
   }
   ::CloseHandle(writer);
-}
-
-// The system's text for `error`, without its closing full stop and line end,
-// e.g. "Access is denied". The text is kept until the next failure.
-AppendResult failure(DWORD error) {
-  static char text[256];
-  DWORD n =
-      ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                       MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), text, sizeof text, nullptr);
-  if (n == 0) n = static_cast<DWORD>(std::snprintf(text, sizeof text, "system error %lu", error));
-  while (n > 0 &&
-         (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.')) {
-    --n;
-  }
-  return {false, std::string_view(text, n)};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/append_file.h"
+#include "tests/support/fakes.h"
 #include "tests/support/windows_child.h"
 
 namespace files {
@@ -27,13 +28,13 @@ TEST(WindowsFileAppender, AppendsTheExactBytes) {
   TempFolder folder;
   const std::string path = folder.file("records.txt");
   FileAppender appender(path.c_str(), kCrLf);
-  ASSERT_TRUE(appender.append("one\r\ntwo\r\n").stored);
+  ASSERT_TRUE(appender.append("one\r\ntwo\r\n", nullptr).ok());
   EXPECT_EQ(read_binary(path), "one\r\ntwo\r\n");
-  ASSERT_TRUE(appender.append("three\n\r\n").stored);
+  ASSERT_TRUE(appender.append("three\n\r\n", nullptr).ok());
   EXPECT_EQ(read_binary(path), "one\r\ntwo\r\nthree\n\r\n");
 
   write_binary(path, "kept\r\n");
-  ASSERT_TRUE(appender.append("more\r\n").stored);
+  ASSERT_TRUE(appender.append("more\r\n", nullptr).ok());
   EXPECT_EQ(read_binary(path), "kept\r\nmore\r\n");
 }
 
@@ -58,7 +59,7 @@ TEST(WindowsFileAppender, LastLineWithoutLineEndIsEndedFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     write_binary(path, c.before);
-    ASSERT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n").stored);
+    ASSERT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n", nullptr).ok());
     EXPECT_EQ(read_binary(path), c.before + c.between + "block\r\n");
   }
 }
@@ -75,15 +76,15 @@ TEST(WindowsFileAppender, AppendsWhileTheFileIsOpenElsewhere) {
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
   FileAppender appender(path.c_str(), kCrLf);
-  EXPECT_TRUE(appender.append("block\r\n").stored);
+  EXPECT_TRUE(appender.append("block\r\n", nullptr).ok());
   ::CloseHandle(other);
   EXPECT_EQ(read_binary(path), "before\r\nblock\r\n");
 }
 
 // Appenders lock the byte at 0x7fffffff00000000 while they write. One that
 // holds it for a moment delays the others; one that holds it for ever
-// (stopped in a debugger) makes them give up after about two seconds and
-// say so, without writing.
+// (stopped in a debugger) makes them give up after a minute and say so,
+// without writing.
 TEST(WindowsFileAppender, HeldLockDelaysTheAppendThenStopsIt) {
   TempFolder folder;
   const std::string path = folder.file("records.txt");
@@ -94,18 +95,19 @@ TEST(WindowsFileAppender, HeldLockDelaysTheAppendThenStopsIt) {
   OVERLAPPED lock = {};
   lock.OffsetHigh = 0x7fffffff;
   ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock));
-  const ULONGLONG start = ::GetTickCount64();
-  const AppendResult refused = FileAppender(path.c_str(), kCrLf).append("block\r\n");
-  EXPECT_FALSE(refused.stored);
-  EXPECT_EQ(refused.reason, "locked by another program for too long");
-  EXPECT_GE(::GetTickCount64() - start, 1000u);
+  // A minute of the wait's time passes in 60 of the appender's pauses.
+  testing_support::SteppingLockWait wait(1000);
+  const Status refused = FileAppender(path.c_str(), kCrLf).append("block\r\n", &wait);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.reason(), "locked by another program for too long");
+  EXPECT_EQ(wait.said, 1);
   EXPECT_EQ(read_binary(path), "");
 
   std::thread release([&] {
     ::Sleep(300);
     ::UnlockFileEx(other, 0, 1, 0, &lock);
   });
-  EXPECT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n").stored);
+  EXPECT_TRUE(FileAppender(path.c_str(), kCrLf).append("block\r\n", nullptr).ok());
   release.join();
   ::CloseHandle(other);
   EXPECT_EQ(read_binary(path), "block\r\n");
@@ -115,15 +117,14 @@ TEST(WindowsFileAppender, FailsWhereNoFileCanBeMade) {
   TempFolder folder;
   const std::string missing_path = folder.file("missing\\records.txt");
   FileAppender in_missing_folder(missing_path.c_str(), kCrLf);
-  const AppendResult missing = in_missing_folder.append("block\r\n");
-  EXPECT_FALSE(missing.stored);
-  EXPECT_FALSE(missing.reason.empty());
+  const Status missing = in_missing_folder.append("block\r\n", nullptr);
+  EXPECT_FALSE(missing.ok());
+  EXPECT_FALSE(missing.reason().empty());
   FileAppender on_a_folder(folder.path().c_str(), kCrLf);
-  const AppendResult folder_result = on_a_folder.append("block\r\n");
-  EXPECT_FALSE(folder_result.stored);
-  // The system's own words: "Access is denied" on Windows, "Access denied"
-  // under Wine.
-  EXPECT_NE(folder_result.reason.find("denied"), std::string_view::npos) << folder_result.reason;
+  const Status folder_result = on_a_folder.append("block\r\n", nullptr);
+  EXPECT_FALSE(folder_result.ok());
+  // The system's error, said as the errno value that means the same.
+  EXPECT_EQ(folder_result.reason(), "Permission denied");
   EXPECT_FALSE(testing_support::file_exists(folder.file("missing")));
 }
 
@@ -142,7 +143,7 @@ TEST(WindowsFileAppender, ConcurrentAppendsStayWhole) {
       for (int b = 0; b < kBlocks; ++b) {
         std::string block =
             "<" + std::to_string(w) + std::string(50 + 7 * b + w, 'a' + w) + ">\r\n";
-        appender.append(block);
+        appender.append(block, nullptr);
       }
     });
   }

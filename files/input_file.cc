@@ -17,7 +17,7 @@ std::size_t InputFile::read(char* buffer, std::size_t size) { return source_.rea
 
 Status InputFile::read_status() const {
   if (source_.error() == 0) return Status();
-  return Status::failed(std::string(std::strerror(source_.error())));
+  return Status::from_error(source_.error());
 }
 
 }  // namespace files

@@ -31,7 +31,7 @@ Status InputFile::open(const std::string& path, std::unique_ptr<InputFile>* file
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Status::failed(std::string(std::strerror(errno)));
+  if (fd < 0) return Status::from_error(errno);
   file->reset(new InputFile(fd, true));
   return Status();
 }

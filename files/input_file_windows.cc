@@ -34,7 +34,7 @@ std::optional<FoundFile> find_file(const std::string& path) {
 Status InputFile::open(const std::string& path, std::unique_ptr<InputFile>* file) {
   const int fd =
       ::_wopen(console::wide_from_utf8(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (fd < 0) return Status::failed(std::string(std::strerror(errno)));
+  if (fd < 0) return Status::from_error(errno);
   file->reset(new InputFile(fd, true));
   return Status();
 }

@@ -12,21 +12,19 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+#include "files/status.h"
 
-// How writing a file went: the system's reason for a failure
-// ("Permission denied"); empty when every byte was written.
-struct WriteResult {
-  bool written = true;
-  std::string reason;
-};
+namespace files {
 
 // Writes `bytes` to a new file in the folder of `path`, stores it on the
 // disk, and renames it to `path`, replacing the file of that name (POSIX
-// rename; MoveFileExW on Windows). When any step fails: not written, with the
-// system's reason; the new file is removed and the file at `path`, if any,
-// is left as it was.
-WriteResult write_whole_file(const std::string& path, std::string_view bytes);
+// rename; MoveFileExW on Windows). A link at `path` is followed by the rule
+// of links.h: a link that may not be followed fails with "Permission
+// denied", and one that leads to nothing with "No such file or directory",
+// so that no file is made at its target. When any step fails: failed, with
+// the system's reason; the new file is removed and the file at `path`, if
+// any, is left as it was.
+Status write_whole_file(const std::string& path, std::string_view bytes);
 
 // Has a write past the process's file-size limit (ulimit -f) fail as a write
 // error ("File too large") instead of ending the process with SIGXFSZ, for

@@ -12,6 +12,7 @@
 
 #include "console/system.h"
 #include "files/disk.h"
+#include "files/links.h"
 #include "files/output_file.h"
 
 namespace files {
@@ -21,7 +22,7 @@ namespace {
 std::string link_target(const std::string& path);
 int create_beside(const std::string& path, std::string* created);
 void keep_owner_and_mode(const std::string& path, int fd);
-WriteResult failure(int error);
+Status failure(int error);
 
 // The new file being written, removed by remove_and_raise() when a signal
 // ends the program meanwhile: a fixed buffer, as a signal handler may not
@@ -69,8 +70,18 @@ class RemovedIfInterrupted {
 
 }  // namespace
 
-WriteResult write_whole_file(const std::string& path, std::string_view bytes) {
-  // A link stays a link: the page is written where it leads.
+Status write_whole_file(const std::string& path, std::string_view bytes) {
+  // A link stays a link: the page is written where it leads, when it may be
+  // followed to a file that is there.
+  switch (check_links(path.c_str())) {
+    case LinkCheck::none:
+    case LinkCheck::followed:
+      break;
+    case LinkCheck::refused:
+      return Status::from_error(EACCES);
+    case LinkCheck::dangling:
+      return Status::from_error(ENOENT);
+  }
   const std::string target = link_target(path);
   std::string temporary;
   const int fd = create_beside(target, &temporary);
@@ -152,9 +163,8 @@ int create_beside(const std::string& path, std::string* created) {
   }
 }
 
-WriteResult failure(int error) {
-  return {.written = false,
-          .reason = error != 0 ? std::strerror(error) : "nothing could be written"};
+Status failure(int error) {
+  return error != 0 ? Status::from_error(error) : Status::failed("nothing could be written");
 }
 
 }  // namespace

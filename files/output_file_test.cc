@@ -32,19 +32,18 @@ class OutputFileTest : public ::testing::Test {
 TEST_F(OutputFileTest, WritesTheWholeFileAndReplacesWhatWasThere) {
   std::string bytes;
   for (int i = 0; i < 100000; ++i) bytes.push_back(static_cast<char>(i % 256));
-  WriteResult result = write_whole_file(path_, bytes);
-  ASSERT_TRUE(result.written) << result.reason;
+  Status result = write_whole_file(path_, bytes);
+  ASSERT_TRUE(result.ok()) << result.reason();
   EXPECT_EQ(contents(), bytes);
   result = write_whole_file(path_, bytes.substr(0, 70000));
-  ASSERT_TRUE(result.written) << result.reason;
+  ASSERT_TRUE(result.ok()) << result.reason();
   EXPECT_EQ(contents(), bytes.substr(0, 70000)) << "replaced, not appended";
 }
 
 TEST_F(OutputFileTest, GivesTheSystemsReasonWhenAFileCannotBeWritten) {
-  const WriteResult result =
-      write_whole_file(::testing::TempDir() + "no/such/folder/page.html", "x");
-  EXPECT_FALSE(result.written);
-  EXPECT_EQ(result.reason, "No such file or directory");
+  const Status result = write_whole_file(::testing::TempDir() + "no/such/folder/page.html", "x");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.reason(), "No such file or directory");
 }
 
 // A target that cannot be replaced (a folder of that name) stays as it
@@ -53,9 +52,9 @@ TEST_F(OutputFileTest, LeavesWhatWasThereAndNoOtherFileWhenItCannotReplaceIt) {
   const std::filesystem::path folder = ::testing::TempDir() + "output_file_test_folder";
   std::filesystem::remove_all(folder);
   ASSERT_TRUE(std::filesystem::create_directories(folder / "page.html"));
-  const WriteResult result = write_whole_file((folder / "page.html").string(), "<p>new</p>");
-  EXPECT_FALSE(result.written);
-  EXPECT_FALSE(result.reason.empty());
+  const Status result = write_whole_file((folder / "page.html").string(), "<p>new</p>");
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.reason().empty());
   EXPECT_TRUE(std::filesystem::is_directory(folder / "page.html"));
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;

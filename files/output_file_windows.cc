@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "console/system.h"
 #include "console/wide_text.h"
@@ -18,12 +17,11 @@ namespace files {
 namespace {
 
 int create_beside(const std::wstring& path, std::wstring* created);
-WriteResult failure(int error);
-WriteResult system_failure(DWORD error);
+Status failure(int error);
 
 }  // namespace
 
-WriteResult write_whole_file(const std::string& path, std::string_view bytes) {
+Status write_whole_file(const std::string& path, std::string_view bytes) {
   const std::wstring target = console::wide_from_utf8(path);
   std::wstring temporary;
   const int fd = create_beside(target, &temporary);
@@ -47,7 +45,7 @@ WriteResult write_whole_file(const std::string& path, std::string_view bytes) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD move_error = ::GetLastError();
     ::_wunlink(temporary.c_str());
-    return system_failure(move_error);
+    return Status::from_windows_error(move_error);
   }
   return {};
 }
@@ -71,24 +69,8 @@ int create_beside(const std::wstring& path, std::wstring* created) {
   }
 }
 
-WriteResult failure(int error) {
-  return {.written = false,
-          .reason = error != 0 ? std::strerror(error) : "nothing could be written"};
-}
-
-// The system's text for `error`, without its closing full stop and line
-// end, e.g. "Access is denied".
-WriteResult system_failure(DWORD error) {
-  wchar_t text[256];
-  DWORD n = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), text,
-                             sizeof text / sizeof text[0], nullptr);
-  while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ' ||
-                   text[n - 1] == L'.')) {
-    --n;
-  }
-  if (n == 0) return {.written = false, .reason = "system error " + std::to_string(error)};
-  return {.written = false, .reason = console::utf8_from_wide(std::wstring_view(text, n))};
+Status failure(int error) {
+  return error != 0 ? Status::from_error(error) : Status::failed("nothing could be written");
 }
 
 }  // namespace

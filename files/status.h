@@ -1,15 +1,14 @@
-// How an operation on a file went: done, or failed with the system's reason
-// ("Permission denied", "No space left on device"). Every file operation of
-// both programs that can fail returns one, as leveldb's Status does, and the
-// reason is shown once, where the program reports to its user. The drill
-// keeps its failures free of allocation: a reason from the system's fixed
-// texts is held as a view; one built on the spot is owned.
+// How an operation on a file went: done, or failed with a fixed text or the
+// system's error number (errno; on Windows the system's error mapped to the
+// errno value that says the same). Every file operation of both programs
+// that can fail returns one, as leveldb's Status does, and its reason is
+// shown once, where the program reports to its user. It holds no allocated
+// text, so the drill, which allocates nothing, uses it too.
 #ifndef FILES_STATUS_H_
 #define FILES_STATUS_H_
 
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace files {
 
@@ -18,26 +17,38 @@ class Status {
   // Done.
   Status() = default;
 
-  // Failed for `reason`, a text that outlives the Status (strerror's, or a
-  // literal).
-  static Status failed(std::string_view reason) { return Status(reason); }
-  static Status failed(const char* reason) { return Status(std::string_view(reason)); }
+  // Failed for `reason`, a text that outlives the Status (a literal, or a
+  // text that the caller keeps).
+  static Status failed(std::string_view reason) { return Status(reason, 0); }
+  static Status failed(const char* reason) { return Status(std::string_view(reason), 0); }
+  // A text built on the spot would be gone before the Status is read.
+  static Status failed(std::string&& reason) = delete;
 
-  // Failed for `reason`, built for this failure.
-  static Status failed(std::string reason) { return Status(std::move(reason)); }
+  // Failed with the errno value `error` ("No space left on device").
+  static Status from_error(int error) { return Status({}, error); }
+
+#ifdef _WIN32
+  // Failed with the Windows error `error` (GetLastError()), shown as the
+  // errno value that says the same, or as EIO where none does.
+  static Status from_windows_error(unsigned long error);
+#endif
 
   bool ok() const { return !failed_; }
 
-  // Why it failed; empty when done.
-  std::string_view reason() const { return owned_.empty() ? reason_ : owned_; }
+  // The errno value of a failure that has one; 0 otherwise.
+  int error() const { return error_; }
+
+  // Why it failed, e.g. "Permission denied": the fixed text, or the
+  // system's text for the error number (strerror), which lasts until the
+  // next such call; empty when done.
+  std::string_view reason() const;
 
  private:
-  explicit Status(std::string_view reason) : failed_(true), reason_(reason) {}
-  explicit Status(std::string reason) : failed_(true), owned_(std::move(reason)) {}
+  Status(std::string_view text, int error) : failed_(true), text_(text), error_(error) {}
 
   bool failed_ = false;
-  std::string_view reason_;
-  std::string owned_;
+  std::string_view text_;
+  int error_ = 0;
 };
 
 }  // namespace files

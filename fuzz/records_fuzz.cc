@@ -259,7 +259,7 @@ class LogFiles : public progress::Files {
   }
   // No page is there before, so none is refused.
   std::optional<files::FoundFile> find(const std::string&) override { return std::nullopt; }
-  files::WriteResult write(const std::string&, std::string_view bytes) override {
+  files::Status write(const std::string&, std::string_view bytes) override {
     page = std::string(bytes);
     return {};
   }

@@ -35,7 +35,7 @@ std::optional<files::FoundFile> SystemFiles::find(const std::string& name) {
   return files::find_file(name);
 }
 
-files::WriteResult SystemFiles::write(const std::string& name, std::string_view bytes) {
+files::Status SystemFiles::write(const std::string& name, std::string_view bytes) {
   return files::write_whole_file(name, bytes);
 }
 

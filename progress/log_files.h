@@ -43,9 +43,9 @@ class Files {
   // Nothing when there is no such file.
   virtual std::optional<files::FoundFile> find(const std::string& name) = 0;
   // Writes `bytes` as the whole of the file `name`, replacing it at once
-  // when complete. When that fails: not written, with the system's reason,
+  // when complete. When that fails: failed, with the system's reason,
   // and the file `name` as it was.
-  virtual files::WriteResult write(const std::string& name, std::string_view bytes) = 0;
+  virtual files::Status write(const std::string& name, std::string_view bytes) = 0;
 };
 
 // The platform's files: logs opened with files::InputFile, found with
@@ -55,7 +55,7 @@ class SystemFiles : public Files {
  public:
   files::Status open(const std::string& name, std::unique_ptr<Input>* input) override;
   std::optional<files::FoundFile> find(const std::string& name) override;
-  files::WriteResult write(const std::string& name, std::string_view bytes) override;
+  files::Status write(const std::string& name, std::string_view bytes) override;
 };
 
 }  // namespace progress

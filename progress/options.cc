@@ -31,7 +31,7 @@ constexpr std::string_view kUsage =
     "  --fluent-seconds=N  a right answer within N seconds (1 to 60, default 3)\n"
     "                counts towards fluent\n"
     "  --color[=WHEN]  colour the grids: never, always, or auto (the default:\n"
-    "                only on a terminal); never when NO_COLOR is set\n"
+    "                only on a terminal, and not when NO_COLOR is set)\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
     "\n"

@@ -142,9 +142,13 @@ TEST_F(RunFactsTest, ColoursOnlyWhereAsked) {
       {.what = "never", .args = {"--color=never"}, .terminal = {.colour = true}, .coloured = false},
       {.what = "always", .args = {"--color=always"}, .terminal = {}, .coloured = true},
       {.what = "NO_COLOR",
-       .args = {"--color=always"},
+       .args = {},
        .terminal = {.colour = true, .no_color = true},
        .coloured = false},
+      {.what = "always, over NO_COLOR",
+       .args = {"--color=always"},
+       .terminal = {.colour = true, .no_color = true},
+       .coloured = true},
   };
   for (const ColourCase& c : cases) {
     std::vector<std::string> args = {"--facts", "--child", "Ann"};

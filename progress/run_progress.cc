@@ -83,9 +83,11 @@ int run_progress(const std::vector<std::string>& args, console::ByteSink& out,
   }
   const std::optional<Options> with_answers = default_answers(options, files);
   const Options& read = with_answers ? *with_answers : options;
+  // --color=always, on the command line, wins over NO_COLOR, a setting of
+  // the surroundings (no-color.org).
   const bool colour =
-      !no_color && (options.colour == Options::Colour::always ||
-                    (options.colour == Options::Colour::automatic && colour_terminal));
+      options.colour == Options::Colour::always ||
+      (options.colour == Options::Colour::automatic && colour_terminal && !no_color);
   Run run(read, out, errors, files, utf8_output, colour);
   for (const std::string& name : read.files) run.read_file(name);
   return run.finish();
@@ -265,9 +267,9 @@ void Run::write_page(std::span<const ChildProgress* const> children) {
     out_.write_through(html_page(children, parts));
     return;
   }
-  const files::WriteResult result = files_.write(*options_.html, html_page(children, parts));
-  if (!result.written) {
-    messages_.about_file(*options_.html, result.reason);
+  const files::Status result = files_.write(*options_.html, html_page(children, parts));
+  if (!result.ok()) {
+    messages_.about_file(*options_.html, result.reason());
     status_ = 1;
   }
 }

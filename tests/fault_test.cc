@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/answers_lines.h"
 #include "tests/support/child_process.h"
 #include "tests/support/records_check.h"
 #include "tests/support/transcript.h"
@@ -257,9 +259,21 @@ Stage stage_of(const std::string& output) {
   return before_report;
 }
 
+// How many whole tests' answers answers.csv holds: its header, then twenty
+// lines with CR LF for each test; -1 when it holds anything else.
+int answered_tests(const TempDir& dir) {
+  const std::string answers = testing_support::read_file(dir.file("answers.csv"));
+  if (answers.empty()) return 0;
+  const std::string header = testing_support::answers_header();
+  if (!answers.starts_with(header) || !answers.ends_with("\r\n")) return -1;
+  const std::size_t lines = static_cast<std::size_t>(
+      std::count(answers.begin() + static_cast<std::ptrdiff_t>(header.size()), answers.end(), '\n'));
+  return lines % 20 == 0 ? static_cast<int>(lines / 20) : -1;
+}
+
 // Sends `signal` to a drill that is waiting or working on an unfinished
 // session, then checks that it died of it and left `kEarlierRecords` and
-// as many whole blocks as its output allows.
+// as many whole blocks as its output allows, each with its answers.
 void check_killed(ChildProcess& drill, const TempDir& dir, int signal) {
   drill.kill(signal);
   const Exit exit = drill.wait(Millis(5000));
@@ -268,6 +282,11 @@ void check_killed(ChildProcess& drill, const TempDir& dir, int signal) {
   EXPECT_EQ(exit.signal, signal);
   const Records records = read_records(dir, kEarlierRecords);
   ASSERT_TRUE(records.whole) << records.why;
+  // The answers are appended before the block: a recorded test has them.
+  const int answered = answered_tests(dir);
+  ASSERT_GE(answered, 0) << "answers.csv holds part of a test";
+  EXPECT_GE(static_cast<std::size_t>(answered), records.blocks.size())
+      << "a test in records.txt without its answers";
   switch (stage_of(drill.output())) {
     case before_report:
     case console_report:
@@ -621,6 +640,34 @@ TEST(FailingDisk, BlockThatCannotBeStoredIsReportedAndTakenBackOff) {
   EXPECT_EQ(drill.errors(), repeat(lost_block_message("Input/output error"), 2));
   EXPECT_NE(drill.output().find(kGoAgain), drill.output().rfind(kGoAgain));
   EXPECT_EQ(testing_support::read_file(dir.file("records.txt")), kEarlierRecords);
+}
+
+// Another drill holds records.txt's lock for longer than two seconds (many
+// drills ending together on a slow folder): this one says on the screen,
+// after the report, that it waits, and stores the test once the lock comes
+// free.
+TEST(LockedRecords, ADrillWaitsForAnotherToFinishSavingAndSaysSo) {
+  TempDir dir;
+  const int held = ::open(dir.file("records.txt").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(held, 0);
+  struct flock whole = {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_SETLK, &whole), 0);
+  ChildProcess drill(drill_in(dir));
+  drill.send("Ann\n12\n" + repeat("5\n", 20));
+  const std::optional<std::string> shown =
+      drill.read_until(testing_support::kWaitingToSave, Millis(10000));
+  ::close(held);
+  ASSERT_TRUE(shown) << drill.unread();
+  EXPECT_NE(shown->find(kLastReportLine), std::string::npos);
+  ASSERT_TRUE(drill.wait_for(kGoAgain));
+  ASSERT_NO_FATAL_FAILURE(expect_clean_exit(drill, "n\n"));
+  EXPECT_EQ(drill.errors(), "");
+  const Records records = read_records(dir);
+  ASSERT_TRUE(records.whole) << records.why;
+  EXPECT_EQ(records.blocks.size(), 1u);
+  EXPECT_EQ(answered_tests(dir), 1);
 }
 
 // A test's answers that cannot be stored are reported in one line and left

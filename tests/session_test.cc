@@ -640,6 +640,31 @@ TEST(SessionAnswersTest, KeepsOnlyFinishedTestsUnderOneHeader) {
   EXPECT_EQ(lines, 1u + 40u);
 }
 
+// Each test's answers are appended before its block, so that a drill ended
+// between the two appends never leaves a block without its answers.
+TEST(SessionAnswersTest, AnswersAreAppendedBeforeTheBlock) {
+  const SessionRun two = testing_support::run_session(
+      {.input = "Ann\n5\n" + k20 + "y\n" + k20 + "n\n", .readings = {kTen}});
+  const std::vector<std::string> expected = {"answers.csv", "records.txt", "answers.csv",
+                                             "records.txt"};
+  EXPECT_EQ(two.appends, expected);
+}
+
+// A drill that waits for another drill's lock says so on a line of its own
+// after the report, and the dialogue is otherwise as ever.
+TEST(Session, SaysThatItWaitsForAnotherDrillToFinishSaving) {
+  const std::string input = "Ann\n5\n" + k20 + "n\n";
+  const SessionRun prompt = testing_support::run_session({.input = input, .readings = {kTen}});
+  const SessionRun waiting =
+      testing_support::run_session({.input = input, .readings = {kTen}, .log_waits = true});
+  std::string expected = prompt.console;
+  const std::size_t question = expected.rfind(testing_support::kGoAgain);
+  ASSERT_NE(question, std::string::npos);
+  expected.insert(question, testing_support::kWaitingToSave);
+  EXPECT_EQ(waiting.console, expected);
+  EXPECT_EQ(waiting.log, prompt.log);
+}
+
 // Answers that cannot be stored are reported in one line each test, and the
 // blocks are stored as ever; a log that cannot be written keeps the answers.
 TEST(SessionAnswersTest, EachFileFailsAlone) {

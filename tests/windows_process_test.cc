@@ -221,11 +221,8 @@ TEST(RecordsFile, LostBlockIsReportedOnStandardError) {
   WindowsRun run = run_drill(folder, "Ann\r\n0\r\n" + answers(20, "\r\n") + "n\r\n");
   EXPECT_EQ(run.status, 0u);
   EXPECT_TRUE(ends_with(run.output, with_crlf(kGoAgain)));
-  // The reason is the system's own words: "Access is denied" on Windows,
-  // "Access denied" under Wine.
-  EXPECT_TRUE(run.errors == with_crlf(lost_block_message("Access is denied")) ||
-              run.errors == with_crlf(lost_block_message("Access denied")))
-      << run.errors;
+  // The system's error, said as the errno value that means the same.
+  EXPECT_EQ(run.errors, with_crlf(lost_block_message("Permission denied")));
 }
 
 // records.txt is appended to, never truncated: what was there stays, and

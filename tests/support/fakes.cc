@@ -2,8 +2,10 @@
 
 namespace testing_support {
 
-files::AppendResult MemoryAppender::append(std::string_view block) {
-  if (!refusal_.empty()) return {false, refusal_};
+files::Status MemoryAppender::append(std::string_view block, files::LockWait* wait) {
+  if (journal != nullptr) journal->push_back(name_);
+  if (waits && wait != nullptr) wait->say_waiting();
+  if (!refusal_.empty()) return files::Status::failed(std::string_view(refusal_));
   if (contents_.empty() && !header_.empty()) contents_.append(header_).append("\r\n");
   contents_.append(block);
   ++blocks_;

@@ -80,16 +80,22 @@ class StringSink : public ByteSink {
 // A results log in memory: keeps the blocks, or refuses them all with
 // `refusal` as the system's reason when that is not empty.
 // With a header, the first append writes it and a CR LF first, as
-// FileAppender does for a new file.
+// FileAppender does for a new file. Every append is written, in turn, to
+// `journal` when given, as the appender's name, so that a test sees the
+// order of appends to several files. With `waits`, every append first waits
+// as for a lock that another drill holds long enough to say so.
 class MemoryAppender : public files::Appender {
  public:
   explicit MemoryAppender(std::string_view refusal = {}, std::string_view name = "records.txt",
                           std::string_view header = {})
       : refusal_(refusal), name_(name), header_(header) {}
-  files::AppendResult append(std::string_view block) override;
+  files::Status append(std::string_view block, files::LockWait* wait) override;
   std::string_view name() const override { return name_; }
   const std::string& contents() const { return contents_; }
   int blocks() const { return blocks_; }
+
+  std::vector<std::string>* journal = nullptr;
+  bool waits = false;
 
  private:
   std::string refusal_;
@@ -97,6 +103,27 @@ class MemoryAppender : public files::Appender {
   std::string header_;
   std::string contents_;
   int blocks_ = 0;
+};
+
+// The time of a wait for a file's lock, moved on by `step` milliseconds at
+// every reading, so that a test sees the whole of a minute's wait in a few
+// hundred of the appender's real pauses; it counts how often it was told
+// that the append waits, and at what time.
+class SteppingLockWait : public files::LockWait {
+ public:
+  explicit SteppingLockWait(std::uint64_t step) : step_(step) {}
+  std::uint64_t milliseconds() override { return now_ += step_; }
+  void say_waiting() override {
+    ++said;
+    said_at = now_;
+  }
+
+  int said = 0;
+  std::uint64_t said_at = 0;  // the time of the last say_waiting()
+
+ private:
+  std::uint64_t step_;
+  std::uint64_t now_ = 0;
 };
 
 // `time` broken down in UTC, computed without the platform; used by the

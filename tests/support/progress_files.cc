@@ -72,8 +72,8 @@ std::optional<files::FoundFile> MemoryFiles::find(const std::string& name) {
       .writable = !read_only.contains(input)};
 }
 
-files::WriteResult MemoryFiles::write(const std::string& name, std::string_view bytes) {
-  if (unwritable.count(name) != 0) return {.written = false, .reason = "Permission denied"};
+files::Status MemoryFiles::write(const std::string& name, std::string_view bytes) {
+  if (unwritable.count(name) != 0) return files::Status::failed("Permission denied");
   written[name] = std::string(bytes);
   return {};
 }

@@ -31,7 +31,7 @@ class MemoryFiles : public progress::Files {
  public:
   files::Status open(const std::string& name, std::unique_ptr<progress::Input>* input) override;
   std::optional<files::FoundFile> find(const std::string& name) override;
-  files::WriteResult write(const std::string& name, std::string_view bytes) override;
+  files::Status write(const std::string& name, std::string_view bytes) override;
 
   std::map<std::string, std::string> inputs;
   // Other names of inputs: a link's name, and the input's.

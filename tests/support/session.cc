@@ -14,11 +14,14 @@ SessionRun run_session(const SessionSetup& setup) {
   FakeClock clock(setup.readings);
   MemoryAppender log(setup.log_refusal);
   MemoryAppender answers(setup.answers_refusal, records::kAnswersFileName, records::kAnswersHeader);
+  SessionRun run;
+  log.journal = &run.appends;
+  answers.journal = &run.appends;
+  log.waits = setup.log_waits;
   console::TextModeSource text_source(source);
   console::TextModeSink text_output(output);
   console::TextModeSink text_errors(errors);
   const bool text = setup.text_mode;
-  SessionRun run;
   // The command line as main() gets it: the program's name first.
   std::vector<const char*> arguments = {"mathdrill"};
   for (const std::string& argument : setup.arguments) arguments.push_back(argument.c_str());

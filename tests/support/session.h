@@ -24,6 +24,9 @@ struct SessionSetup {
   std::string_view log_refusal = {};
   // When not empty, answers.csv refuses every test's answers with this reason.
   std::string_view answers_refusal = {};
+  // Every append to records.txt first waits for its lock as long as a drill
+  // waits before it says so.
+  bool log_waits = false;
   bool text_mode = false;                   // CR LF console streams, as on Windows
   unsigned console_processes = 0;           // processes sharing the console window
   std::vector<std::string> arguments = {};  // after the program's name, e.g. {"-o", "x/"}
@@ -31,12 +34,13 @@ struct SessionSetup {
 
 struct SessionRun {
   int status = 0;
-  std::string console;             // standard output
-  std::string errors;              // standard error
-  std::string log;                 // what records.txt received
-  std::string answers;             // what answers.csv received
-  std::size_t clock_readings = 0;  // how many times the drill read the clock
-  std::size_t input_consumed = 0;  // how many typed bytes the drill read
+  std::string console;               // standard output
+  std::string errors;                // standard error
+  std::string log;                   // what records.txt received
+  std::string answers;               // what answers.csv received
+  std::vector<std::string> appends;  // the files appended to, in order, by name
+  std::size_t clock_readings = 0;    // how many times the drill read the clock
+  std::size_t input_consumed = 0;    // how many typed bytes the drill read
 };
 
 // Runs the drill's program on `setup`. Nothing can fail.

@@ -25,6 +25,8 @@ inline const std::string kStartingTime = "Starting time:  ";
 inline const std::string kGo = "Ok, GO!!!   Good luck!!!\n\n";
 inline const std::string kGoAgain = "\nDo you want to go again? (y or n) ";
 inline const std::string kPressEnter = "Press Enter to close this window.";
+// The line shown while a test waits for another drill's lock on a file.
+inline const std::string kWaitingToSave = "Waiting for another drill to finish saving ...\n";
 // The line that opens every block of records.txt, without its CR LF.
 inline constexpr char kSeparatorText[] =
     "-----------drillo1.exe: from www.velmora-math.com----------------------------";
