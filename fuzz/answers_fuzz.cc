@@ -33,8 +33,6 @@
 #include <tuple>
 #include <vector>
 
-#include "progress/fact_book.h"
-#include "progress/fact_outputs.h"
 #include "records/answers_format.h"
 #include "records/answers_reader.h"
 #include "records/format.h"
@@ -266,9 +264,7 @@ bool same(const Reading& a, const Reading& b) {
 // The file read in two parts, split at the start of a line after the
 // first that `seed` chooses, the later by a reader that starts at a line (as a large file is
 // read in two halves at once), its lines counted on from the earlier's and
-// its counts added to them: it must read as the whole file does. The facts
-// made from the two parts' answers apart, the later book then taken by the
-// earlier, must be the facts of the whole file's.
+// its counts added to them: it must read as the whole file does.
 void check_two_parts(std::string_view file, const Reading& whole, std::uint32_t seed) {
   const std::vector<std::string_view> lines = split_lines(file);
   if (lines.empty()) return;
@@ -279,39 +275,12 @@ void check_two_parts(std::string_view file, const Reading& whole, std::uint32_t 
   for (std::size_t index = 0; index < seam_line; ++index) seam += lines[index].size();
   Reading earlier = read(file.substr(0, seam), seed | 0x20000);
   Reading later = read(file.substr(seam), seed | 0x30000, records::AnswersReader::Start::line);
-  progress::FactBook earlier_book;
-  progress::FactBook later_book;
-  progress::FactBook whole_book;
-  const auto add = [](progress::FactBook& book, const Read& read) {
-    book.add({.started = read.started,
-              .started_key = read.started_key,
-              .name = read.name,
-              .operations = read.operation_set,
-              .limit = read.limit,
-              .problem = read.problem,
-              .operation = read.operation,
-              .first = read.first,
-              .second = read.second,
-              .correct = read.correct,
-              .answer = read.answer,
-              .right = read.right,
-              .milliseconds = read.milliseconds});
-  };
-  for (const Read& answer : earlier.answers) add(earlier_book, answer);
-  for (const Read& answer : later.answers) add(later_book, answer);
-  for (const Read& answer : whole.answers) add(whole_book, answer);
   for (Read& answer : later.answers) {
     answer.line += earlier.counts.lines;
     earlier.answers.push_back(answer);
   }
   records::add_later_counts(later.counts, &earlier.counts);
   check(same(earlier, whole), "read in two parts, the file reads differently");
-  earlier_book.add_later(std::move(later_book));
-  std::string joined_csv;
-  std::string whole_csv;
-  progress::append_facts_csv(earlier_book, progress::kDefaultFluentMilliseconds, &joined_csv);
-  progress::append_facts_csv(whole_book, progress::kDefaultFluentMilliseconds, &whole_csv);
-  check(joined_csv == whole_csv, "the facts of two parts joined are not the whole file's");
 }
 
 std::uint64_t count_rows(std::string_view csv) {

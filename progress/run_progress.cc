@@ -1,7 +1,6 @@
 #include "progress/run_progress.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -38,7 +37,6 @@ class Run : public Taker {
 
   void take_test(const records::LoggedTest& test) override;
   void take_answer(const records::Answer& answer) override;
-  std::unique_ptr<AnswersApart> answers_apart() override;
 
  private:
   void take_answer_for_tests(const records::Answer& answer);
@@ -53,27 +51,14 @@ class Run : public Taker {
   Files& files_;
   FileReading reading_;
   bool utf8_output_;
-  std::optional<ProgressBook> book_;    // for the table and --child, not --csv or --facts
-  std::optional<FactBook> fact_book_;   // for --facts
-  std::optional<MissedFacts> missed_;   // for --child, once answers were read
-  std::optional<FactBook> page_facts_;  // for the page's grids
+  std::optional<ProgressBook> book_;     // for the table and --child, not --csv or --facts
+  std::optional<FactBook> fact_book_;    // for --facts
+  std::optional<MissedFacts> missed_;    // for --child, once answers were read
+  std::optional<PageFacts> page_facts_;  // for the page's grids
   FactStyle fact_style_;
   bool csv_header_written_ = false;
   CsvRows csv_rows_;
   int status_ = 0;
-};
-
-// Under --facts, the answers of the rest of a file read apart: gathered in
-// a fact book of their own, then added to the run's.
-class FactsApart : public AnswersApart {
- public:
-  explicit FactsApart(FactBook& run_book) : run_book_(run_book) {}
-  void take_answer(const records::Answer& answer) override { book_.add(answer); }
-  void join() override { run_book_.add_later(std::move(book_)); }
-
- private:
-  FactBook& run_book_;
-  FactBook book_;
 };
 
 std::optional<Options> default_answers(const Options& options, Files& files);
@@ -141,28 +126,22 @@ void Run::read_file(const std::string& name) {
   if (!reading_.read(name, *this)) status_ = 1;
 }
 
-// Adds an answer read: to the fact book under --facts; otherwise, for
-// --child, to the facts each test missed, and to the page's grids.
+// Adds an answer read: to the fact book under --facts (with --child, the
+// child's answers alone); otherwise, for --child, to the facts each test
+// missed, and to the page's grids.
 void Run::take_answer(const records::Answer& answer) {
   if (fact_book_) {
-    fact_book_->add(answer);
+    if (options_.output != Options::Output::child || answer.name == options_.child) {
+      fact_book_->add(answer);
+    }
     return;
   }
   take_answer_for_tests(answer);
 }
 
-// Under --facts, a large file's answers are read in two parts at once, the
-// later part's gathered apart; the other outputs take the answers in order.
-std::unique_ptr<AnswersApart> Run::answers_apart() {
-  if (!fact_book_) return nullptr;
-  return std::make_unique<FactsApart>(*fact_book_);
-}
-
 // Adds an answer read for the outputs of tests: for --child, to the facts
-// each test missed, and to the page's grids. Never inlined into
-// take_answer(), so that the call for each answer under --facts stays
-// small: this one needs a large frame.
-[[gnu::noinline]] void Run::take_answer_for_tests(const records::Answer& answer) {
+// each test missed, and to the page's grids.
+void Run::take_answer_for_tests(const records::Answer& answer) {
   if (options_.output == Options::Output::child) take_missed(answer);
   if (options_.html &&
       (options_.output != Options::Output::child || answer.name == options_.child)) {
@@ -179,16 +158,15 @@ void Run::take_missed(const records::Answer& answer) {
   std::string& facts =
       (*missed_)[test_answers_key(answer.started, answer.operations, answer.limit)];
   if (!facts.empty()) facts.append(", ");
-  facts.append(fact_text(answer.operation,
-                         Fact{.first = answer.first, .second = answer.second, .tries = {}}));
+  facts.append(
+      fact_text({.operation = answer.operation, .first = answer.first, .second = answer.second}));
 }
 
 // The --facts output: the table, the child's grids, or the CSV.
 void Run::write_facts() {
-  const std::vector<const ChildFacts*> children = fact_book_->children();
   switch (options_.output) {
     case Options::Output::table:
-      if (children.empty()) {
+      if (fact_book_->children().empty()) {
         if (status_ == 0) messages_.say("no answers found");
         return;
       }
@@ -196,7 +174,7 @@ void Run::write_facts() {
       return;
     case Options::Output::child:
       if (const ChildFacts* child = fact_book_->child(options_.child)) {
-        append_fact_grids(*child, fact_style_, &out_.text());
+        append_fact_grids(options_.child, *child, fact_style_, &out_.text());
       } else if (status_ == 0) {
         messages_.say("no answers of " + text::terminal_text(options_.child) + " found");
       }
@@ -282,8 +260,8 @@ void Run::report_none_found() {
 
 void Run::write_page(std::span<const ChildProgress* const> children) {
   const std::string facts =
-      page_facts_ ? fact_page_sections(*page_facts_, fact_style_.fluent_milliseconds) : "";
-  const std::string style = facts.empty() ? "" : fact_page_style();
+      page_facts_ ? page_facts_->sections(fact_style_.fluent_milliseconds) : "";
+  const std::string style = page_facts_ ? page_facts_->style() : "";
   const PageParts parts{.style = style, .sections = facts};
   if (*options_.html == "-") {
     out_.write_through(html_page(children, parts));
