@@ -1,10 +1,18 @@
 #include "progress/fact_book.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
+#include "records/fingerprint.h"
+
 namespace progress {
+
+namespace {
+
+records::Operation operation_of(records::Operation operation);
+records::Operation operation_of(const FactEntry* fact);
+
+}  // namespace
 
 FactBook::FactBook(FactBook&& other) noexcept
     : children_(std::move(other.children_)),
@@ -41,18 +49,37 @@ const ChildFacts* FactBook::child(std::string_view name) const {
   return found == children_.end() ? nullptr : &found->second;
 }
 
-std::ranges::subrange<FactMap::const_iterator> ChildFacts::facts_of(
-    records::Operation operation) const {
-  // The first key of an operation: every fact of it is at or after it.
-  const auto first_of = [](int kind) {
-    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
-    return records::FactKey{
-        .operation = static_cast<records::Operation>(kind), .first = kLeast, .second = kLeast};
-  };
-  const int kind = static_cast<int>(operation);
-  return {facts.lower_bound(first_of(kind)), kind + 1 < records::kOperationKinds
-                                                 ? facts.lower_bound(first_of(kind + 1))
-                                                 : facts.end()};
+OrderedFacts::OrderedFacts(const ChildFacts& child) : child_(child) {
+  sorted_.reserve(child.facts.size());
+  for (const FactEntry& fact : child.facts) sorted_.push_back(&fact);
+  std::sort(sorted_.begin(), sorted_.end(),
+            [](const FactEntry* a, const FactEntry* b) { return a->first < b->first; });
 }
+
+OperationFacts OrderedFacts::of(records::Operation operation) const {
+  const auto [begin, end] = std::equal_range(
+      sorted_.begin(), sorted_.end(), operation,
+      [](const auto& a, const auto& b) { return operation_of(a) < operation_of(b); });
+  return {.facts = {begin, end}, .drawn = child_.drawn[static_cast<int>(operation)]};
+}
+
+std::size_t FactKeyHash::operator()(const records::FactKey& fact) const noexcept {
+  // An odd multiplier drawn once in each run; each number is mixed in by a
+  // multiply, whose high bits are folded down.
+  static const std::uint64_t kKey = records::random_fingerprint_key().first | 1;
+  std::uint64_t hash = static_cast<std::uint64_t>(fact.operation);
+  for (const std::int64_t number : {fact.first, fact.second}) {
+    hash = (hash ^ static_cast<std::uint64_t>(number)) * kKey;
+    hash ^= hash >> 32;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+namespace {
+
+records::Operation operation_of(records::Operation operation) { return operation; }
+records::Operation operation_of(const FactEntry* fact) { return fact->first.operation; }
+
+}  // namespace
 
 }  // namespace progress

@@ -8,7 +8,13 @@
 // Answers come from several files merged by time: each try is placed among
 // the kept ones by its test's start and its problem, so a try read later but
 // taken earlier lands before the ones kept. Memory grows with the children
-// and the facts asked, one map node each, never with the answers.
+// and the facts asked, never with the answers.
+//
+// The children are found by name in an ordered map, the facts of a child in
+// a hash table under a key drawn in each run: anyone may write an answers
+// file, and neither many names nor many facts chosen to fall together can
+// make a lookup slow. The outputs take a child's facts in order
+// (OrderedFacts).
 #ifndef PROGRESS_FACT_BOOK_H_
 #define PROGRESS_FACT_BOOK_H_
 
@@ -17,9 +23,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "records/answers_reader.h"
 #include "records/fact_status.h"
@@ -27,9 +35,12 @@
 
 namespace progress {
 
-// A child's facts, in the order of their keys: by operation in canonical
-// order, then by first and second number.
-using FactMap = std::map<records::FactKey, records::FactTries>;
+// The hash of a fact, under a key drawn at random once in each run.
+struct FactKeyHash {
+  std::size_t operator()(const records::FactKey& fact) const noexcept;
+};
+
+using FactMap = std::unordered_map<records::FactKey, records::FactTries, FactKeyHash>;
 using FactEntry = FactMap::value_type;
 
 // The numbers a child's tests could draw for one operation: from `low` (1
@@ -43,13 +54,6 @@ struct DrawnNumbers {
 struct ChildFacts {
   FactMap facts;
   std::array<DrawnNumbers, records::kOperationKinds> drawn{};
-
-  // The facts of `operation`, in order of their numbers.
-  std::ranges::subrange<FactMap::const_iterator> facts_of(records::Operation operation) const;
-  bool practised(records::Operation operation) const { return !facts_of(operation).empty(); }
-  const DrawnNumbers& drawn_for(records::Operation operation) const {
-    return drawn[static_cast<int>(operation)];
-  }
 };
 
 // The children by name, sorted as bytes.
@@ -76,6 +80,28 @@ class FactBook {
   // The child of the last answer added: a test's answers come together,
   // so the next answer's child is mostly this one. Null before the first.
   ChildMap::value_type* last_child_ = nullptr;
+};
+
+// The facts of one operation of a child, in order of their numbers, and
+// the numbers its tests could draw.
+struct OperationFacts {
+  std::span<const FactEntry* const> facts;
+  DrawnNumbers drawn;
+};
+
+// A child's facts in order: by operation in canonical order, then by first
+// and second number.
+class OrderedFacts {
+ public:
+  explicit OrderedFacts(const ChildFacts& child);
+  // Every fact, in order.
+  std::span<const FactEntry* const> all() const { return sorted_; }
+  // The facts of `operation`: none when the child never practised it.
+  OperationFacts of(records::Operation operation) const;
+
+ private:
+  const ChildFacts& child_;
+  std::vector<const FactEntry*> sorted_;
 };
 
 }  // namespace progress

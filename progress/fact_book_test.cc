@@ -46,16 +46,18 @@ TEST(FactBookTest, AFactIsAChildAnOperationAndTwoNumbers) {
   book.add(answer_of("Ann", Operation::multiplication, 7, 8, true, 6));
   ASSERT_EQ(book.children().size(), 2u);
   EXPECT_EQ(book.children().begin()->first, "Ann");
-  const ChildFacts& ann = *book.child("Ann");
-  const auto products = ann.facts_of(Operation::multiplication);
-  ASSERT_EQ(std::ranges::distance(products), 2);
-  EXPECT_EQ(products.begin()->first,
+  const OrderedFacts ann(*book.child("Ann"));
+  const OperationFacts products = ann.of(Operation::multiplication);
+  ASSERT_EQ(products.facts.size(), 2u);
+  EXPECT_EQ(products.facts[0]->first,
             (FactKey{.operation = Operation::multiplication, .first = 7, .second = 8}));
-  EXPECT_EQ(products.begin()->second.tries, 2u);
-  EXPECT_EQ(ann.drawn_for(Operation::multiplication).low, 0);
-  EXPECT_EQ(ann.drawn_for(Operation::division).low, 1);
-  EXPECT_FALSE(ann.practised(Operation::addition));
-  EXPECT_TRUE(ann.practised(Operation::division));
+  EXPECT_EQ(products.facts[0]->second.tries, 2u);
+  EXPECT_EQ(products.facts[1]->first.first, 8);
+  EXPECT_EQ(products.drawn.low, 0);
+  EXPECT_EQ(ann.of(Operation::division).drawn.low, 1);
+  EXPECT_EQ(ann.of(Operation::division).facts.size(), 1u);
+  EXPECT_TRUE(ann.of(Operation::addition).facts.empty());
+  EXPECT_EQ(ann.all().size(), 3u);
   const records::FactTries& bo =
       book.child("Bo")->facts.at({.operation = Operation::multiplication, .first = 7, .second = 8});
   EXPECT_EQ(bo.tries, 2u);
@@ -128,15 +130,17 @@ TEST(FactBookTest, FindsEveryFactAgainAmongMany) {
         }
       }
     }
-    const auto facts = book.child("Ann")->facts_of(operation);
-    ASSERT_EQ(std::ranges::distance(facts), kSide * kSide);
+    const OrderedFacts ordered(*book.child("Ann"));
+    const OperationFacts facts = ordered.of(operation);
+    ASSERT_EQ(facts.facts.size(), static_cast<std::size_t>(kSide * kSide));
     std::vector<std::pair<std::int64_t, std::int64_t>> expected;
     for (int row = -kSide / 2; row < kSide / 2; ++row) {
       for (int column = 0; column < kSide; ++column) expected.push_back(numbers(row, column));
     }
     std::sort(expected.begin(), expected.end());
     std::size_t place = 0;
-    for (const auto& [key, tries] : facts) {
+    for (const FactEntry* fact : facts.facts) {
+      const auto& [key, tries] = *fact;
       EXPECT_EQ(key.first, expected[place].first) << place;
       EXPECT_EQ(key.second, expected[place].second) << place;
       EXPECT_EQ(tries.tries, 2u) << place;

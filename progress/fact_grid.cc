@@ -21,25 +21,25 @@ GridBounds grid_bounds(const DrawnNumbers& drawn) {
   return {.low = drawn.low, .top = std::min<std::int64_t>(drawn.limit, kGridLargest)};
 }
 
-std::vector<const FactEntry*> grid_facts(const ChildFacts& child, records::Operation operation) {
-  const GridBounds bounds = grid_bounds(child.drawn_for(operation));
+std::vector<const FactEntry*> grid_facts(const OperationFacts& facts) {
+  const GridBounds bounds = grid_bounds(facts.drawn);
   const auto side = static_cast<std::size_t>(bounds.side());
   std::vector<const FactEntry*> cells(side * side, nullptr);
-  for (const FactEntry& fact : child.facts_of(operation)) {
-    const GridPlace place = grid_place(fact.first);
+  for (const FactEntry* fact : facts.facts) {
+    const GridPlace place = grid_place(fact->first);
     if (!bounds.holds(place)) continue;
     cells[static_cast<std::size_t>(place.row - bounds.low) * side +
-          static_cast<std::size_t>(place.column - bounds.low)] = &fact;
+          static_cast<std::size_t>(place.column - bounds.low)] = fact;
   }
   return cells;
 }
 
-StatusCounts count_statuses(const ChildFacts& child, records::Operation operation,
-                            std::uint32_t fluent_milliseconds) {
-  const GridBounds bounds = grid_bounds(child.drawn_for(operation));
+StatusCounts count_statuses(const OperationFacts& facts, std::uint32_t fluent_milliseconds) {
+  const GridBounds bounds = grid_bounds(facts.drawn);
   StatusCounts counts;
   std::int64_t in_cells = 0;
-  for (const auto& [key, tries] : child.facts_of(operation)) {
+  for (const FactEntry* fact : facts.facts) {
+    const auto& [key, tries] = *fact;
     ++counts.by_status[static_cast<int>(records::fact_status(tries, fluent_milliseconds))];
     if (bounds.holds(grid_place(key))) ++in_cells;
   }

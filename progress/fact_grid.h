@@ -52,18 +52,17 @@ struct GridBounds {
 // From drawn.low to drawn.limit, but never past kGridLargest.
 GridBounds grid_bounds(const DrawnNumbers& drawn);
 
-// The grid's cells of `operation` of `child`, row by row, each the fact
-// asked there or null: side() * side() of them, none when there is no grid.
-std::vector<const FactEntry*> grid_facts(const ChildFacts& child, records::Operation operation);
+// The grid's cells of `facts`, row by row, each the fact asked there or
+// null: side() * side() of them, none when there is no grid.
+std::vector<const FactEntry*> grid_facts(const OperationFacts& facts);
 
-// How many facts of each status `child` has of `operation`, and how many
-// cells of its grid were never asked.
+// How many of `facts` have each status, and how many cells of their grid
+// were never asked.
 struct StatusCounts {
   std::array<std::int64_t, records::kFactStatuses> by_status{};  // fluent, learning, missed
   std::int64_t never = 0;
 };
-StatusCounts count_statuses(const ChildFacts& child, records::Operation operation,
-                            std::uint32_t fluent_milliseconds);
+StatusCounts count_statuses(const OperationFacts& facts, std::uint32_t fluent_milliseconds);
 
 // How a cell of each status looks, and one never asked.
 struct CellLook {

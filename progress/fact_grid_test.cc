@@ -65,7 +65,8 @@ TEST(FactGridTest, CellsHoldTheirFactsAndTheRestAreNeverAsked) {
       tries_of(true, 9000, 1);  // learning, beyond the grid
   child.facts[{.operation = Operation::multiplication, .first = 2, .second = 2}] =
       tries_of(true, 1000, 1);  // another operation
-  const std::vector<const FactEntry*> cells = grid_facts(child, Operation::division);
+  const OrderedFacts ordered(child);
+  const std::vector<const FactEntry*> cells = grid_facts(ordered.of(Operation::division));
   ASSERT_EQ(cells.size(), 9u);
   std::vector<char> symbols;
   for (const FactEntry* cell : cells) {
@@ -75,7 +76,7 @@ TEST(FactGridTest, CellsHoldTheirFactsAndTheRestAreNeverAsked) {
   }
   EXPECT_EQ(symbols, (std::vector<char>{'x', '.', '.', '.', '.', '.', '.', '#', '.'}));
   const StatusCounts counts =
-      count_statuses(child, Operation::division, records::kDefaultFluentMilliseconds);
+      count_statuses(ordered.of(Operation::division), records::kDefaultFluentMilliseconds);
   EXPECT_EQ(counts.by_status[0], 1);
   EXPECT_EQ(counts.by_status[1], 1);
   EXPECT_EQ(counts.by_status[2], 1);

@@ -24,11 +24,10 @@ using FactsLayout = ColumnLayout<kTableColumns>;
 const FactsLayout::Row kTableHeader = {"Name",     "Operation", "Asked", "Fluent",
                                        "Learning", "Missed",    "Never", "Most missed"};
 
-void append_grid(const ChildFacts& child, records::Operation operation, const FactStyle& style,
-                 std::string* out);
+void append_grid(const OperationFacts& facts, const FactStyle& style, std::string* out);
 void append_legend(const StatusCounts& counts, std::string* out);
-void append_missed_list(const ChildFacts& child, records::Operation operation,
-                        std::uint32_t fluent_milliseconds, std::string* out);
+void append_missed_list(const OperationFacts& facts, std::uint32_t fluent_milliseconds,
+                        std::string* out);
 
 }  // namespace
 
@@ -37,21 +36,22 @@ void append_facts_table(const FactBook& book, const FactStyle& style, std::strin
                       Align::right, Align::right, Align::left});
   std::vector<FactsLayout::Row> rows = {kTableHeader};
   for (const auto& [name, child] : book.children()) {
+    const OrderedFacts ordered(child);
     for (int kind = 0; kind < records::kOperationKinds; ++kind) {
       const auto operation = static_cast<records::Operation>(kind);
-      const auto facts = child.facts_of(operation);
-      if (facts.empty()) continue;
-      const StatusCounts counts = count_statuses(child, operation, style.fluent_milliseconds);
+      const OperationFacts facts = ordered.of(operation);
+      if (facts.facts.empty()) continue;
+      const StatusCounts counts = count_statuses(facts, style.fluent_milliseconds);
       std::string missed;
       for (const records::FactRef& fact :
-           most_missed(child, operation, kTableMissed, style.fluent_milliseconds)) {
+           most_missed(facts, kTableMissed, style.fluent_milliseconds)) {
         if (!missed.empty()) missed.append(", ");
         missed.append(fact_text(*fact.key));
       }
       rows.push_back({text::terminal_text(name), std::string(records::name(operation)),
-                      integer_text(std::ranges::distance(facts)), integer_text(counts.by_status[0]),
-                      integer_text(counts.by_status[1]), integer_text(counts.by_status[2]),
-                      integer_text(counts.never), missed});
+                      integer_text(static_cast<std::int64_t>(facts.facts.size())),
+                      integer_text(counts.by_status[0]), integer_text(counts.by_status[1]),
+                      integer_text(counts.by_status[2]), integer_text(counts.never), missed});
     }
   }
   for (const FactsLayout::Row& row : rows) layout.measure(row);
@@ -61,8 +61,9 @@ void append_facts_table(const FactBook& book, const FactStyle& style, std::strin
 void append_facts_csv(const FactBook& book, std::uint32_t fluent_milliseconds, std::string* out) {
   out->append("name,operation,first,second,tries,right,median_seconds,status\r\n");
   for (const auto& [name, child] : book.children()) {
-    // The map holds the facts by operation, then by their numbers.
-    for (const auto& [key, tries] : child.facts) {
+    const OrderedFacts ordered(child);
+    for (const FactEntry* fact : ordered.all()) {
+      const auto& [key, tries] = *fact;
       append_csv_name(name, out);
       out->push_back(',');
       out->append(records::name(key.operation));
@@ -82,17 +83,19 @@ void append_facts_csv(const FactBook& book, std::uint32_t fluent_milliseconds, s
 
 void append_fact_grids(std::string_view name, const ChildFacts& child, const FactStyle& style,
                        std::string* out) {
+  const OrderedFacts ordered(child);
   for (int kind = 0; kind < records::kOperationKinds; ++kind) {
     const auto operation = static_cast<records::Operation>(kind);
-    if (!child.practised(operation)) continue;
+    const OperationFacts facts = ordered.of(operation);
+    if (facts.facts.empty()) continue;
     if (!out->empty()) out->push_back('\n');
     text::append_terminal_text(name, out);
     out->append(": ");
     out->append(records::name(operation));
     out->append("\n\n");
-    append_grid(child, operation, style, out);
-    append_legend(count_statuses(child, operation, style.fluent_milliseconds), out);
-    append_missed_list(child, operation, style.fluent_milliseconds, out);
+    append_grid(facts, style, out);
+    append_legend(count_statuses(facts, style.fluent_milliseconds), out);
+    append_missed_list(facts, style.fluent_milliseconds, out);
   }
 }
 
@@ -101,14 +104,14 @@ std::string fact_text(const records::FactKey& fact) {
          integer_text(fact.second);
 }
 
-std::vector<records::FactRef> most_missed(const ChildFacts& child, records::Operation operation,
-                                          std::size_t count, std::uint32_t fluent_milliseconds) {
-  std::vector<records::FactRef> facts;
-  for (const auto& [key, tries] : child.facts_of(operation)) {
-    facts.push_back({.key = &key, .tries = &tries});
+std::vector<records::FactRef> most_missed(const OperationFacts& facts, std::size_t count,
+                                          std::uint32_t fluent_milliseconds) {
+  std::vector<records::FactRef> missed;
+  for (const FactEntry* fact : facts.facts) {
+    missed.push_back({.key = &fact->first, .tries = &fact->second});
   }
-  facts.resize(records::order_most_missed(facts, count, fluent_milliseconds));
-  return facts;
+  missed.resize(records::order_most_missed(missed, count, fluent_milliseconds));
+  return missed;
 }
 
 std::string tenths_of_seconds(double milliseconds) {
@@ -118,13 +121,12 @@ std::string tenths_of_seconds(double milliseconds) {
 
 namespace {
 
-void append_grid(const ChildFacts& child, records::Operation operation, const FactStyle& style,
-                 std::string* out) {
-  const GridBounds bounds = grid_bounds(child.drawn_for(operation));
+void append_grid(const OperationFacts& facts, const FactStyle& style, std::string* out) {
+  const GridBounds bounds = grid_bounds(facts.drawn);
   if (bounds.empty()) return;
   const std::int64_t low = bounds.low;
   const std::int64_t top = bounds.top;
-  const std::vector<const FactEntry*> cells = grid_facts(child, operation);
+  const std::vector<const FactEntry*> cells = grid_facts(facts);
   // Each column is one symbol wide: its number's tens digit stands on a
   // first header line (when the grid passes 9), its units digit under it.
   const std::size_t label = integer_text(top).size();
@@ -172,10 +174,9 @@ void append_legend(const StatusCounts& counts, std::string* out) {
   out->push_back('\n');
 }
 
-void append_missed_list(const ChildFacts& child, records::Operation operation,
-                        std::uint32_t fluent_milliseconds, std::string* out) {
-  const std::vector<records::FactRef> missed =
-      most_missed(child, operation, kListMissed, fluent_milliseconds);
+void append_missed_list(const OperationFacts& facts, std::uint32_t fluent_milliseconds,
+                        std::string* out) {
+  const std::vector<records::FactRef> missed = most_missed(facts, kListMissed, fluent_milliseconds);
   if (missed.empty()) return;
   ColumnLayout<4> layout({Align::left, Align::right, Align::right, Align::right});
   std::vector<ColumnLayout<4>::Row> rows = {{"Most missed", "Tries", "Right", "Median s"}};

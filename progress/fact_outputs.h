@@ -57,10 +57,10 @@ void append_fact_grids(std::string_view name, const ChildFacts& child, const Fac
 // The fact as its prompt shows it: "7 x 8", "15 - 7".
 std::string fact_text(const records::FactKey& fact);
 
-// The facts of `operation` of `child` that are not fluent, at most `count`
-// of them, in the most-missed order (records/fact_status.h).
-std::vector<records::FactRef> most_missed(const ChildFacts& child, records::Operation operation,
-                                          std::size_t count, std::uint32_t fluent_milliseconds);
+// The facts of `facts` that are not fluent, at most `count` of them, in
+// the most-missed order (records/fact_status.h).
+std::vector<records::FactRef> most_missed(const OperationFacts& facts, std::size_t count,
+                                          std::uint32_t fluent_milliseconds);
 
 // Milliseconds as seconds to one decimal, halves up: 2150 -> "2.2", 3000 ->
 // "3.0".

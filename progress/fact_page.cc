@@ -12,8 +12,9 @@ namespace progress {
 
 namespace {
 
-void append_section(std::string_view name, const ChildFacts& child, records::Operation operation,
-                    std::uint32_t fluent_milliseconds, std::string* page);
+void append_section(std::string_view name, records::Operation operation,
+                    const OperationFacts& facts, std::uint32_t fluent_milliseconds,
+                    std::string* page);
 void append_cell(const FactEntry* fact, std::uint32_t fluent_milliseconds, std::string* page);
 
 }  // namespace
@@ -45,11 +46,11 @@ std::string PageFacts::sections(std::uint32_t fluent_milliseconds) const {
   if (too_many_) return "<p>" + std::string(kGridsPerChild) + "</p>\n";
   std::string page;
   for (const auto& [name, child] : book_.children()) {
+    const OrderedFacts ordered(child);
     for (int kind = 0; kind < records::kOperationKinds; ++kind) {
       const auto operation = static_cast<records::Operation>(kind);
-      if (child.practised(operation)) {
-        append_section(name, child, operation, fluent_milliseconds, &page);
-      }
+      const OperationFacts facts = ordered.of(operation);
+      if (!facts.facts.empty()) append_section(name, operation, facts, fluent_milliseconds, &page);
     }
   }
   return page;
@@ -57,14 +58,15 @@ std::string PageFacts::sections(std::uint32_t fluent_milliseconds) const {
 
 namespace {
 
-void append_section(std::string_view name, const ChildFacts& child, records::Operation operation,
-                    std::uint32_t fluent_milliseconds, std::string* page) {
+void append_section(std::string_view name, records::Operation operation,
+                    const OperationFacts& facts, std::uint32_t fluent_milliseconds,
+                    std::string* page) {
   page->append("<section>\n<h2>");
   append_page_text(name, page);
   page->append(": ").append(records::name(operation)).append(" facts</h2>\n");
-  const GridBounds bounds = grid_bounds(child.drawn_for(operation));
+  const GridBounds bounds = grid_bounds(facts.drawn);
   if (!bounds.empty()) {
-    const std::vector<const FactEntry*> cells = grid_facts(child, operation);
+    const std::vector<const FactEntry*> cells = grid_facts(facts);
     page->append("<table class=\"facts\">\n<tr><th></th>");
     for (std::int64_t column = bounds.low; column <= bounds.top; ++column) {
       page->append("<th>" + integer_text(column) + "</th>");
@@ -80,7 +82,7 @@ void append_section(std::string_view name, const ChildFacts& child, records::Ope
     }
     page->append("</table>\n");
   }
-  const StatusCounts counts = count_statuses(child, operation, fluent_milliseconds);
+  const StatusCounts counts = count_statuses(facts, fluent_milliseconds);
   page->append("<p>");
   for (int look = 0; look < static_cast<int>(kCellLooks.size()); ++look) {
     const std::int64_t count = look == kNeverAsked ? counts.never : counts.by_status[look];
