@@ -7,6 +7,7 @@
 
 #include "progress/column_layout.h"
 #include "progress/csv_rows.h"
+#include "progress/fact_grid.h"
 #include "progress/output_text.h"
 #include "records/operations.h"
 #include "text/safe_text.h"
@@ -17,21 +18,16 @@ namespace {
 
 constexpr std::size_t kTableMissed = 3;
 constexpr std::size_t kListMissed = 10;
-constexpr std::string_view kSigns[records::kOperationKinds] = {"+", "-", "x", "/"};
-constexpr std::string_view kOperationNames[records::kOperationKinds] = {
-    "addition", "subtraction", "multiplication", "division"};
 
 constexpr std::size_t kTableColumns = 8;
 using FactsLayout = ColumnLayout<kTableColumns>;
 const FactsLayout::Row kTableHeader = {"Name",     "Operation", "Asked", "Fluent",
                                        "Learning", "Missed",    "Never", "Most missed"};
 
-bool in_grid(records::Operation operation, const OperationFacts& facts, const Fact& fact);
-void append_grid(records::Operation operation, const OperationFacts& facts, const FactStyle& style,
-                 std::string* out);
-void append_missed_list(records::Operation operation, const OperationFacts& facts,
-                        std::uint32_t fluent_milliseconds, std::string* out);
-int operation_index(records::Operation operation) { return static_cast<int>(operation); }
+void append_grid(const OperationFacts& facts, const FactStyle& style, std::string* out);
+void append_legend(const StatusCounts& counts, std::string* out);
+void append_missed_list(const OperationFacts& facts, std::uint32_t fluent_milliseconds,
+                        std::string* out);
 
 }  // namespace
 
@@ -39,18 +35,20 @@ void append_facts_table(const FactBook& book, const FactStyle& style, std::strin
   FactsLayout layout({Align::left, Align::left, Align::right, Align::right, Align::right,
                       Align::right, Align::right, Align::left});
   std::vector<FactsLayout::Row> rows = {kTableHeader};
-  for (const ChildFacts* child : book.children()) {
+  for (const auto& [name, child] : book.children()) {
+    const OrderedFacts ordered(child);
     for (int kind = 0; kind < records::kOperationKinds; ++kind) {
       const auto operation = static_cast<records::Operation>(kind);
-      if (!child->practised(operation)) continue;
-      const OperationFacts& facts = child->operations[kind];
-      const StatusCounts counts = count_statuses(operation, facts, style.fluent_milliseconds);
+      const OperationFacts facts = ordered.of(operation);
+      if (facts.facts.empty()) continue;
+      const StatusCounts counts = count_statuses(facts, style.fluent_milliseconds);
       std::string missed;
-      for (const Fact* fact : most_missed(facts, kTableMissed, style.fluent_milliseconds)) {
+      for (const records::FactRef& fact :
+           most_missed(facts, kTableMissed, style.fluent_milliseconds)) {
         if (!missed.empty()) missed.append(", ");
-        missed.append(fact_text(operation, *fact));
+        missed.append(fact_text(*fact.key));
       }
-      rows.push_back({text::terminal_text(child->name), std::string(kOperationNames[kind]),
+      rows.push_back({text::terminal_text(name), std::string(records::name(operation)),
                       integer_text(static_cast<std::int64_t>(facts.facts.size())),
                       integer_text(counts.by_status[0]), integer_text(counts.by_status[1]),
                       integer_text(counts.by_status[2]), integer_text(counts.never), missed});
@@ -62,92 +60,58 @@ void append_facts_table(const FactBook& book, const FactStyle& style, std::strin
 
 void append_facts_csv(const FactBook& book, std::uint32_t fluent_milliseconds, std::string* out) {
   out->append("name,operation,first,second,tries,right,median_seconds,status\r\n");
-  for (const ChildFacts* child : book.children()) {
-    for (int kind = 0; kind < records::kOperationKinds; ++kind) {
-      std::vector<const Fact*> facts;
-      for (const Fact& fact : child->operations[kind].facts) facts.push_back(&fact);
-      std::sort(facts.begin(), facts.end(), [](const Fact* a, const Fact* b) {
-        return a->first != b->first ? a->first < b->first : a->second < b->second;
-      });
-      for (const Fact* fact : facts) {
-        append_csv_name(child->name, out);
+  for (const auto& [name, child] : book.children()) {
+    const OrderedFacts ordered(child);
+    for (const FactEntry* fact : ordered.all()) {
+      const auto& [key, tries] = *fact;
+      append_csv_name(name, out);
+      out->push_back(',');
+      out->append(records::name(key.operation));
+      for (const std::int64_t number :
+           {key.first, key.second, std::int64_t{tries.tries}, std::int64_t{tries.right}}) {
         out->push_back(',');
-        out->append(kOperationNames[kind]);
-        for (const std::int64_t number :
-             {fact->first, fact->second, static_cast<std::int64_t>(fact->tries.tries),
-              static_cast<std::int64_t>(fact->tries.right)}) {
-          out->push_back(',');
-          append_integer(number, out);
-        }
-        out->push_back(',');
-        out->append(tenths_of_seconds(fact->tries.median_milliseconds()));
-        out->push_back(',');
-        out->append(status_name(fact_status(fact->tries, fluent_milliseconds)));
-        out->append("\r\n");
+        append_integer(number, out);
       }
+      out->push_back(',');
+      out->append(tenths_of_seconds(tries.median_milliseconds()));
+      out->push_back(',');
+      out->append(cell_look(&tries, fluent_milliseconds).word);
+      out->append("\r\n");
     }
   }
 }
 
-void append_fact_grids(const ChildFacts& child, const FactStyle& style, std::string* out) {
+void append_fact_grids(std::string_view name, const ChildFacts& child, const FactStyle& style,
+                       std::string* out) {
+  const OrderedFacts ordered(child);
   for (int kind = 0; kind < records::kOperationKinds; ++kind) {
     const auto operation = static_cast<records::Operation>(kind);
-    if (!child.practised(operation)) continue;
-    const OperationFacts& facts = child.operations[kind];
+    const OperationFacts facts = ordered.of(operation);
+    if (facts.facts.empty()) continue;
     if (!out->empty()) out->push_back('\n');
-    text::append_terminal_text(child.name, out);
+    text::append_terminal_text(name, out);
     out->append(": ");
-    out->append(kOperationNames[kind]);
+    out->append(records::name(operation));
     out->append("\n\n");
-    append_grid(operation, facts, style, out);
-    const StatusCounts counts = count_statuses(operation, facts, style.fluent_milliseconds);
-    out->append("# fluent " + integer_text(counts.by_status[0]) + "  + learning " +
-                integer_text(counts.by_status[1]) + "  x missed " +
-                integer_text(counts.by_status[2]) + "  . never asked " +
-                integer_text(counts.never) + "\n");
-    append_missed_list(operation, facts, style.fluent_milliseconds, out);
+    append_grid(facts, style, out);
+    append_legend(count_statuses(facts, style.fluent_milliseconds), out);
+    append_missed_list(facts, style.fluent_milliseconds, out);
   }
 }
 
-std::string fact_text(records::Operation operation, const Fact& fact) {
-  return integer_text(fact.first) + " " + std::string(kSigns[operation_index(operation)]) + " " +
+std::string fact_text(const records::FactKey& fact) {
+  return integer_text(fact.first) + " " + records::sign(fact.operation) + " " +
          integer_text(fact.second);
 }
 
-std::int64_t grid_cells(const OperationFacts& facts) {
-  const std::int64_t side = grid_top(facts) - facts.low + 1;
-  return side > 0 ? side * side : 0;
-}
-
-std::vector<const Fact*> grid_facts(records::Operation operation, const OperationFacts& facts) {
-  const std::int64_t low = facts.low;
-  const std::int64_t top = grid_top(facts);
-  if (top < low) return {};
-  const std::size_t side = static_cast<std::size_t>(top - low + 1);
-  std::vector<const Fact*> cells(side * side, nullptr);
-  for (const Fact& fact : facts.facts) {
-    if (!in_grid(operation, facts, fact)) continue;
-    const GridPlace place = grid_place(operation, fact);
-    cells[static_cast<std::size_t>(place.row - low) * side +
-          static_cast<std::size_t>(place.column - low)] = &fact;
+std::vector<records::FactRef> most_missed(const OperationFacts& facts, std::size_t count,
+                                          std::uint32_t fluent_milliseconds) {
+  std::vector<records::FactRef> missed;
+  for (const FactEntry* fact : facts.facts) {
+    missed.push_back({.key = &fact->first, .tries = &fact->second});
   }
-  return cells;
-}
-
-StatusCounts count_statuses(records::Operation operation, const OperationFacts& facts,
-                            std::uint32_t fluent_milliseconds) {
-  StatusCounts counts;
-  std::int64_t in_cells = 0;
-  for (const Fact& fact : facts.facts) {
-    ++counts.by_status[static_cast<int>(fact_status(fact.tries, fluent_milliseconds))];
-    if (in_grid(operation, facts, fact)) ++in_cells;
-  }
-  counts.never = grid_cells(facts) - in_cells;
-  return counts;
-}
-
-std::int64_t grid_top(const OperationFacts& facts) {
-  return std::min<std::int64_t>(facts.limit, kGridLargest);
+  missed.resize(records::order_most_missed(missed, count, fluent_milliseconds));
+  return missed;
 }
 
 std::string tenths_of_seconds(double milliseconds) {
@@ -155,37 +119,14 @@ std::string tenths_of_seconds(double milliseconds) {
   return integer_text(tenths / 10) + "." + integer_text(tenths % 10);
 }
 
-std::string operation_name(records::Operation operation) {
-  return std::string(kOperationNames[operation_index(operation)]);
-}
-
 namespace {
 
-// Whether a fact has a cell in the grid of `facts`.
-bool in_grid(records::Operation operation, const OperationFacts& facts, const Fact& fact) {
-  const GridPlace place = grid_place(operation, fact);
-  const std::int64_t top = grid_top(facts);
-  return place.row >= facts.low && place.row <= top && place.column >= facts.low &&
-         place.column <= top;
-}
-
-const char* const kColours[3] = {"\x1b[32m", "\x1b[33m", "\x1b[31m"};
-constexpr char kSymbols[3] = {'#', '+', 'x'};
-
-void append_grid(records::Operation operation, const OperationFacts& facts, const FactStyle& style,
-                 std::string* out) {
-  const std::int64_t low = facts.low;
-  const std::int64_t top = grid_top(facts);
-  if (top < low) return;
-  const std::size_t side = static_cast<std::size_t>(top - low + 1);
-  const std::vector<const Fact*> facts_in_cells = grid_facts(operation, facts);
-  std::vector<int> cells(side * side, -1);  // a status, or -1 for never asked
-  for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-    if (facts_in_cells[cell] != nullptr) {
-      cells[cell] =
-          static_cast<int>(fact_status(facts_in_cells[cell]->tries, style.fluent_milliseconds));
-    }
-  }
+void append_grid(const OperationFacts& facts, const FactStyle& style, std::string* out) {
+  const GridBounds bounds = grid_bounds(facts.drawn);
+  if (bounds.empty()) return;
+  const std::int64_t low = bounds.low;
+  const std::int64_t top = bounds.top;
+  const std::vector<const FactEntry*> cells = grid_facts(facts);
   // Each column is one symbol wide: its number's tens digit stands on a
   // first header line (when the grid passes 9), its units digit under it.
   const std::size_t label = integer_text(top).size();
@@ -201,37 +142,48 @@ void append_grid(records::Operation operation, const OperationFacts& facts, cons
     out->resize(last + 1);
     out->push_back('\n');
   }
+  std::size_t cell = 0;
   for (std::int64_t row = low; row <= top; ++row) {
     const std::string number = integer_text(row);
     out->append(label - number.size(), ' ');
     out->append(number);
-    for (std::size_t column = 0; column < side; ++column) {
+    for (std::int64_t column = low; column <= top; ++column) {
+      const FactEntry* fact = cells[cell++];
+      const CellLook& look =
+          cell_look(fact == nullptr ? nullptr : &fact->second, style.fluent_milliseconds);
       out->push_back(' ');
-      const int status = cells[static_cast<std::size_t>(row - low) * side + column];
-      if (status < 0) {
-        out->push_back('.');
-      } else if (style.colour) {
-        out->append(kColours[status]);
-        out->push_back(kSymbols[status]);
-        out->append("\x1b[0m");
-      } else {
-        out->push_back(kSymbols[status]);
-      }
+      const bool coloured = style.colour && !look.terminal_colour.empty();
+      if (coloured) out->append(look.terminal_colour);
+      out->push_back(look.symbol);
+      if (coloured) out->append(kTerminalColourEnd);
     }
     out->push_back('\n');
   }
 }
 
-void append_missed_list(records::Operation operation, const OperationFacts& facts,
-                        std::uint32_t fluent_milliseconds, std::string* out) {
-  const std::vector<const Fact*> missed = most_missed(facts, kListMissed, fluent_milliseconds);
+// "# fluent 1  + learning 1  x missed 2  . never asked 13".
+void append_legend(const StatusCounts& counts, std::string* out) {
+  for (int look = 0; look < static_cast<int>(kCellLooks.size()); ++look) {
+    if (look > 0) out->append("  ");
+    out->push_back(kCellLooks[look].symbol);
+    out->push_back(' ');
+    out->append(kCellLooks[look].word);
+    out->push_back(' ');
+    append_integer(look == kNeverAsked ? counts.never : counts.by_status[look], out);
+  }
+  out->push_back('\n');
+}
+
+void append_missed_list(const OperationFacts& facts, std::uint32_t fluent_milliseconds,
+                        std::string* out) {
+  const std::vector<records::FactRef> missed = most_missed(facts, kListMissed, fluent_milliseconds);
   if (missed.empty()) return;
   ColumnLayout<4> layout({Align::left, Align::right, Align::right, Align::right});
   std::vector<ColumnLayout<4>::Row> rows = {{"Most missed", "Tries", "Right", "Median s"}};
-  for (const Fact* fact : missed) {
-    rows.push_back({fact_text(operation, *fact), integer_text(fact->tries.tries),
-                    integer_text(fact->tries.right),
-                    tenths_of_seconds(fact->tries.median_milliseconds())});
+  for (const records::FactRef& fact : missed) {
+    rows.push_back({fact_text(*fact.key), integer_text(fact.tries->tries),
+                    integer_text(fact.tries->right),
+                    tenths_of_seconds(fact.tries->median_milliseconds())});
   }
   out->push_back('\n');
   for (const auto& row : rows) layout.measure(row);

@@ -54,7 +54,7 @@ TEST(FactsCsvTest, OneRowPerFactSortedWithNamesMadeSafe) {
       product(3, 1, false, 5, 1000, "Ann"), Line{.name = "Ann"},  // subtraction 15 - 7
   });
   std::string out;
-  append_facts_csv(book, kDefaultFluentMilliseconds, &out);
+  append_facts_csv(book, records::kDefaultFluentMilliseconds, &out);
   EXPECT_EQ(out,
             "name,operation,first,second,tries,right,median_seconds,status\r\n"
             "\"'=Bo,1\",multiplication,2,3,3,2,2.2,fluent\r\n"
@@ -73,7 +73,7 @@ TEST(FactsCsvTest, ATryReadFromAnotherFileLaterButTakenEarlierCountsInOrder) {
       Line{.started = "2026-12-08T10:00:00", .problem = 1, .answer = 1},
   });
   std::string out;
-  append_facts_csv(book, kDefaultFluentMilliseconds, &out);
+  append_facts_csv(book, records::kDefaultFluentMilliseconds, &out);
   EXPECT_EQ(out.substr(out.find("\r\n") + 2), "Ann,subtraction,15,7,4,3,2.1,fluent\r\n");
 }
 
@@ -85,7 +85,7 @@ TEST(FactGridTest, DrawsEachStateWithItsSymbolAndTheRowAsTheAnswer) {
       product(25, 2, false, 5),                        // beyond the grid: listed only
   });
   std::string out;
-  append_fact_grids(*book.child("Ann"), FactStyle{}, &out);
+  append_fact_grids("Ann", *book.child("Ann"), FactStyle{}, &out);
   EXPECT_EQ(out,
             "Ann: multiplication\n"
             "\n"
@@ -102,26 +102,23 @@ TEST(FactGridTest, DrawsEachStateWithItsSymbolAndTheRowAsTheAnswer) {
             "2 x 2            1      1       5.0\n");
 }
 
-TEST(FactGridTest, SubtractionAndDivisionRowsAreTheAnswer) {
-  const Fact difference{.first = 13, .second = 5, .tries = {}};
-  const Fact quotient{.first = 40, .second = 5, .tries = {}};
-  const GridPlace place = grid_place(records::Operation::subtraction, difference);
-  EXPECT_EQ(place.row, 8);
-  EXPECT_EQ(place.column, 5);
-  EXPECT_EQ(grid_place(records::Operation::division, quotient).row, 8);
-  EXPECT_EQ(fact_text(records::Operation::division, quotient), "40 / 5");
+TEST(FactTextTest, ShowsTheFactAsItsPromptDoes) {
+  EXPECT_EQ(fact_text({.operation = records::Operation::division, .first = 40, .second = 5}),
+            "40 / 5");
+  EXPECT_EQ(fact_text({.operation = records::Operation::subtraction, .first = -3, .second = 7}),
+            "-3 - 7");
 }
 
 TEST(FactGridTest, ColourOnlyWhenAskedAndLargeGridsStopAtTwenty) {
   const FactBook book = book_of({product(12, 20, false, 1, 1000, "Ann", 30)});
   std::string plain;
-  append_fact_grids(*book.child("Ann"), FactStyle{}, &plain);
+  append_fact_grids("Ann", *book.child("Ann"), FactStyle{}, &plain);
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
   EXPECT_NE(plain.find("                     1 1 1 1 1 1 1 1 1 1 2\n"), std::string::npos);
   EXPECT_NE(plain.find("12 . . . . . . . . . . . . . . . . . . . . x\n"), std::string::npos);
   EXPECT_NE(plain.find(". never asked 440\n"), std::string::npos);
   std::string coloured;
-  append_fact_grids(*book.child("Ann"), FactStyle{.colour = true}, &coloured);
+  append_fact_grids("Ann", *book.child("Ann"), FactStyle{.colour = true}, &coloured);
   EXPECT_NE(coloured.find(". \x1b[31mx\x1b[0m\n"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "progress/fact_grid.h"
 #include "progress/fact_outputs.h"
 #include "progress/html_page.h"
 #include "progress/output_text.h"
@@ -11,47 +12,45 @@ namespace progress {
 
 namespace {
 
-// Per state: the symbol, the class of its cells, their background and the
-// legend's word.
-struct CellLook {
-  char symbol;
-  std::string_view css_class;
-  std::string_view background;
-  std::string_view word;
-};
-constexpr CellLook kLooks[4] = {{'#', "fluent", "#9be39b", "fluent"},
-                                {'+', "learning", "#f5e08a", "learning"},
-                                {'x', "missed", "#f19a8e", "missed"},
-                                {'.', "never", "#f2f2f2", "never asked"}};
-constexpr int kNeverAsked = 3;
-
-void append_section(const ChildFacts& child, records::Operation operation,
-                    std::uint32_t fluent_milliseconds, std::string* page);
-void append_cell(const Fact* fact, records::Operation operation, std::uint32_t fluent_milliseconds,
-                 std::string* page);
+void append_section(std::string_view name, records::Operation operation,
+                    const OperationFacts& facts, std::uint32_t fluent_milliseconds,
+                    std::string* page);
+void append_cell(const FactEntry* fact, std::uint32_t fluent_milliseconds, std::string* page);
 
 }  // namespace
 
-std::string fact_page_style() {
+void PageFacts::add(const records::Answer& answer) {
+  if (too_many_) return;
+  if (book_.children().size() == kPageGridChildren && book_.child(answer.name) == nullptr) {
+    book_ = FactBook();
+    too_many_ = true;
+    return;
+  }
+  book_.add(answer);
+}
+
+std::string PageFacts::style() const {
+  if (book_.children().empty()) return "";
   std::string style =
       "table.facts td { text-align: center; font-family: monospace; min-width: 1.4em;"
       " padding: 0.1em; }\n"
       ".key { font-family: monospace; padding: 0 0.3em; }\n";
-  for (const CellLook& look : kLooks) {
-    style.append(".").append(look.css_class).append(" { background: ");
-    style.append(look.background).append("; }\n");
+  for (const CellLook& look : kCellLooks) {
+    style.append(".").append(look.page_class).append(" { background: ");
+    style.append(look.page_colour).append("; }\n");
   }
   return style;
 }
 
-std::string fact_page_sections(const FactBook& book, std::uint32_t fluent_milliseconds) {
+std::string PageFacts::sections(std::uint32_t fluent_milliseconds) const {
+  if (too_many_) return "<p>" + std::string(kGridsPerChild) + "</p>\n";
   std::string page;
-  for (const ChildFacts* child : book.children()) {
+  for (const auto& [name, child] : book_.children()) {
+    const OrderedFacts ordered(child);
     for (int kind = 0; kind < records::kOperationKinds; ++kind) {
       const auto operation = static_cast<records::Operation>(kind);
-      if (child->practised(operation)) {
-        append_section(*child, operation, fluent_milliseconds, &page);
-      }
+      const OperationFacts facts = ordered.of(operation);
+      if (!facts.facts.empty()) append_section(name, operation, facts, fluent_milliseconds, &page);
     }
   }
   return page;
@@ -59,59 +58,55 @@ std::string fact_page_sections(const FactBook& book, std::uint32_t fluent_millis
 
 namespace {
 
-void append_section(const ChildFacts& child, records::Operation operation,
-                    std::uint32_t fluent_milliseconds, std::string* page) {
-  const OperationFacts& facts = child.operations[static_cast<int>(operation)];
+void append_section(std::string_view name, records::Operation operation,
+                    const OperationFacts& facts, std::uint32_t fluent_milliseconds,
+                    std::string* page) {
   page->append("<section>\n<h2>");
-  append_page_text(child.name, *page);
-  page->append(": " + operation_name(operation) + " facts</h2>\n");
-  const std::vector<const Fact*> cells = grid_facts(operation, facts);
-  if (!cells.empty()) {
-    const std::int64_t low = facts.low;
-    const std::int64_t top = grid_top(facts);
+  append_page_text(name, page);
+  page->append(": ").append(records::name(operation)).append(" facts</h2>\n");
+  const GridBounds bounds = grid_bounds(facts.drawn);
+  if (!bounds.empty()) {
+    const std::vector<const FactEntry*> cells = grid_facts(facts);
     page->append("<table class=\"facts\">\n<tr><th></th>");
-    for (std::int64_t column = low; column <= top; ++column) {
+    for (std::int64_t column = bounds.low; column <= bounds.top; ++column) {
       page->append("<th>" + integer_text(column) + "</th>");
     }
     page->append("</tr>\n");
     std::size_t cell = 0;
-    for (std::int64_t row = low; row <= top; ++row) {
+    for (std::int64_t row = bounds.low; row <= bounds.top; ++row) {
       page->append("<tr><th>" + integer_text(row) + "</th>");
-      for (std::int64_t column = low; column <= top; ++column) {
-        append_cell(cells[cell++], operation, fluent_milliseconds, page);
+      for (std::int64_t column = bounds.low; column <= bounds.top; ++column) {
+        append_cell(cells[cell++], fluent_milliseconds, page);
       }
       page->append("</tr>\n");
     }
     page->append("</table>\n");
   }
-  const StatusCounts counts = count_statuses(operation, facts, fluent_milliseconds);
+  const StatusCounts counts = count_statuses(facts, fluent_milliseconds);
   page->append("<p>");
-  for (int look = 0; look < 4; ++look) {
+  for (int look = 0; look < static_cast<int>(kCellLooks.size()); ++look) {
     const std::int64_t count = look == kNeverAsked ? counts.never : counts.by_status[look];
     if (look > 0) page->append(", ");
-    page->append("<span class=\"key ").append(kLooks[look].css_class).append("\">");
-    page->push_back(kLooks[look].symbol);
-    page->append("</span> " + std::string(kLooks[look].word) + " " + integer_text(count));
+    page->append("<span class=\"key ").append(kCellLooks[look].page_class).append("\">");
+    page->push_back(kCellLooks[look].symbol);
+    page->append("</span> ").append(kCellLooks[look].word).append(" " + integer_text(count));
   }
   page->append("</p>\n</section>\n");
 }
 
 // A cell: the symbol of the fact's state on its colour, with the fact's
 // tries as its title; '.' for a fact never asked.
-void append_cell(const Fact* fact, records::Operation operation, std::uint32_t fluent_milliseconds,
-                 std::string* page) {
-  const int look = fact == nullptr
-                       ? kNeverAsked
-                       : static_cast<int>(fact_status(fact->tries, fluent_milliseconds));
-  page->append("<td class=\"").append(kLooks[look].css_class).append("\"");
+void append_cell(const FactEntry* fact, std::uint32_t fluent_milliseconds, std::string* page) {
+  const CellLook& look = cell_look(fact == nullptr ? nullptr : &fact->second, fluent_milliseconds);
+  page->append("<td class=\"").append(look.page_class).append("\"");
   if (fact != nullptr) {
-    page->append(
-        " title=\"" + fact_text(operation, *fact) + ": " + integer_text(fact->tries.tries) +
-        (fact->tries.tries == 1 ? " try, " : " tries, ") + integer_text(fact->tries.right) +
-        " right, median " + tenths_of_seconds(fact->tries.median_milliseconds()) + " s\"");
+    const auto& [key, tries] = *fact;
+    page->append(" title=\"" + fact_text(key) + ": " + integer_text(tries.tries) +
+                 (tries.tries == 1 ? " try, " : " tries, ") + integer_text(tries.right) +
+                 " right, median " + tenths_of_seconds(tries.median_milliseconds()) + " s\"");
   }
   page->push_back('>');
-  page->push_back(kLooks[look].symbol);
+  page->push_back(look.symbol);
   page->append("</td>");
 }
 

@@ -1,31 +1,55 @@
 // The page's facts (--html when answers were read): after the charts, for
 // each child (by name) and each operation the child practised, a heading
 // "Zoë: multiplication facts", the grid as an HTML table laid out as the
-// terminal's grid (fact_outputs.h: rows and columns from low to the limit,
-// at most 20, the row the answer for '-' and '/'), and a legend with the
-// count of each state. Each cell is coloured by its state (a class of the
-// page's style, append_fact_style) and holds the
-// state's symbol ('#', '+', 'x', '.'), so it reads without colour; its
-// title, shown when pointed at, gives the fact, its tries, right answers
-// and median seconds ("7 x 8: 3 tries, 2 right, median 2.1 s"). Names are
-// escaped as the rest of the page (append_page_text), so the page stays
-// well-formed XML. html_page puts it in the page.
+// terminal's grid (fact_grid.h), and a legend with the count of each
+// state. Each cell is coloured by its state (a class of the page's style,
+// fact_page_style) and holds the state's symbol ('#', '+', 'x', '.'), so it
+// reads without colour; its title, shown when pointed at, gives the fact,
+// its tries, right answers and median seconds ("7 x 8: 3 tries, 2 right,
+// median 2.1 s"). Names are escaped as the rest of the page
+// (append_page_text), so the page stays well-formed XML. html_page puts it
+// in the page.
+//
+// Grids are kept for at most kPageGridChildren children, so that a large
+// school's page, and the memory that makes it, stays in proportion: with
+// more, the page shows kGridsPerChild in their place.
 #ifndef PROGRESS_FACT_PAGE_H_
 #define PROGRESS_FACT_PAGE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "progress/fact_book.h"
+#include "records/answers_reader.h"
 
 namespace progress {
 
-// The style sheet's rules for the facts' sections: the cells' look and
-// each state's colour, for the page's head when it has facts.
-std::string fact_page_style();
+inline constexpr std::size_t kPageGridChildren = 100;
+inline constexpr std::string_view kGridsPerChild =
+    "Grids of facts are shown for one child at a time: use --child NAME.";
 
-// The facts' sections of every child of `book`; empty when it has none.
-std::string fact_page_sections(const FactBook& book, std::uint32_t fluent_milliseconds);
+// The facts of the page, gathered from the answers read.
+class PageFacts {
+ public:
+  // Counts `answer` as a try of its child's fact, unless its child is one
+  // more than kPageGridChildren: then every fact is let go, and no more
+  // are kept.
+  void add(const records::Answer& answer);
+
+  // The style sheet's rules for the facts' sections: the cells' look and
+  // each state's colour; empty when there is no grid.
+  std::string style() const;
+
+  // The facts' sections; kGridsPerChild as a paragraph when there were
+  // too many children; empty when no answer was read.
+  std::string sections(std::uint32_t fluent_milliseconds) const;
+
+ private:
+  FactBook book_;
+  bool too_many_ = false;
+};
 
 }  // namespace progress
 

@@ -516,7 +516,7 @@ void append_point_title(const KeptTest& test, std::string* page) {
 
 }  // namespace
 
-void append_page_text(std::string_view text, std::string& out) { append_xml_text(text, &out); }
+void append_page_text(std::string_view text, std::string* out) { append_xml_text(text, out); }
 
 namespace {
 

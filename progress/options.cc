@@ -52,6 +52,9 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 when every file was read, 1 when a file could not be read\n"
     "or written, 2 for a wrong option or a page that would replace another file.\n";
+// The help names the fluency default and the status rule.
+static_assert(records::kDefaultFluentMilliseconds == 3000 && records::kFluentRightOfRecent == 2 &&
+              records::kRecentTries == 3);
 
 ParsedOptions usage_error(std::string error);
 std::optional<std::string> take_value(const std::vector<std::string>& args, std::size_t* index,

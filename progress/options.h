@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/fact_status.h"
+
 namespace progress {
 
 struct Options {
@@ -34,7 +36,7 @@ struct Options {
   std::vector<std::string> files;   // "records.txt" when none are named
   bool default_files = false;       // no file was named
   bool facts = false;               // --facts: which facts the children know
-  int fluent_seconds = 3;           // --fluent-seconds=N, 1 to 60
+  int fluent_seconds = records::kDefaultFluentMilliseconds / 1000;  // --fluent-seconds=N, 1 to 60
   Colour colour = Colour::automatic;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "progress/fact_page.h"
 #include "progress/run_progress.h"
 #include "tests/support/answers_lines.h"
 #include "tests/support/progress_files.h"
@@ -215,6 +216,68 @@ TEST_F(RunFactsTest, PageShowsTheGridsEscaped) {
   EXPECT_TRUE(page.ends_with("</body>\n</html>\n"));
   const std::string without = run({"--html", "-", "records.txt"}).out;
   EXPECT_EQ(without.find("facts"), std::string::npos);
+}
+
+// A large school's page keeps no grids: with answers of more children than
+// kPageGridChildren the page says that grids are shown per child, and has
+// no grid and no rule of their style; with as many, every child has its
+// grids; with --child, the child's grids are shown however many answered.
+TEST_F(RunFactsTest, PageOfManyChildrenSaysGridsAreShownPerChild) {
+  using Block = testing_support::BlockFacts;
+  const auto name_of = [](std::size_t child) { return "Child" + std::to_string(child); };
+  for (const std::size_t children : {kPageGridChildren, kPageGridChildren + 1}) {
+    std::string records;
+    std::vector<Line> answers;
+    for (std::size_t child = 0; child < children; ++child) {
+      records += Block{.name = name_of(child)}.text();
+      answers.push_back(Line{.name = name_of(child), .answer = 1});
+    }
+    files_.inputs["records.txt"] = records;
+    files_.inputs["answers.csv"] = answers_file(answers);
+    const RunResult result = run({"--html", "-", "records.txt", "answers.csv"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    const std::string& page = result.out;
+    const bool too_many = children > kPageGridChildren;
+    EXPECT_EQ(page.find("<p>" + std::string(kGridsPerChild) + "</p>\n</body>") != std::string::npos,
+              too_many)
+        << children;
+    EXPECT_EQ(page.find(".missed { background:") == std::string::npos, too_many) << children;
+    EXPECT_EQ(
+        page.find("<h2>" + name_of(children - 1) + ": subtraction facts</h2>") == std::string::npos,
+        too_many)
+        << children;
+    EXPECT_EQ(page.find("<table class=\"facts\">") == std::string::npos, too_many) << children;
+    EXPECT_NE(page.find("<h2>" + name_of(children - 1) + " (addition/subtraction)</h2>"),
+              std::string::npos)
+        << children;
+  }
+  const std::string child = name_of(kPageGridChildren);
+  const std::string page = run({"--html", "-", "--child", child, "records.txt", "answers.csv"}).out;
+  EXPECT_NE(page.find("<h2>" + child + ": subtraction facts</h2>"), std::string::npos);
+  EXPECT_EQ(page.find("<h2>" + name_of(0) + ": subtraction facts</h2>"), std::string::npos);
+  EXPECT_EQ(page.find(kGridsPerChild), std::string::npos);
+}
+
+// --facts --child shows the child's grids alone, among other children's
+// answers before and after its own.
+TEST_F(RunFactsTest, ChildsGridsComeFromItsAnswersAlone) {
+  files_.inputs["answers.csv"] = answers_file({
+      Line{.name = "Ann", .answer = 1},
+      Line{.name = "Bo", .problem = 1},
+      Line{.name = "Bo", .problem = 2},
+      Line{.started = "2026-12-08T10:05:00", .name = "Ann", .problem = 1},
+      Line{.started = "2026-12-08T10:05:00", .name = "Cy"},
+  });
+  const RunResult ann = run({"--facts", "--child", "Ann", "answers.csv"});
+  EXPECT_EQ(ann.status, 0) << ann.errors;
+  EXPECT_EQ(ann.out.find("Bo"), std::string::npos);
+  EXPECT_NE(ann.out.find("Ann: subtraction\n"), std::string::npos);
+  EXPECT_NE(ann.out.find("# fluent 0  + learning 1  x missed 0  . never asked 120\n"),
+            std::string::npos);
+  EXPECT_NE(ann.out.find("15 - 7           2      1       2.1\n"), std::string::npos);
+  const RunResult dan = run({"--facts", "--child", "Dan", "answers.csv"});
+  EXPECT_EQ(dan.out, "");
+  EXPECT_EQ(dan.errors, "mathdrill-progress: no answers of Dan found\n");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "progress/run_progress.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -52,10 +51,10 @@ class Run : public Taker {
   Files& files_;
   FileReading reading_;
   bool utf8_output_;
-  std::optional<ProgressBook> book_;    // for the table and --child, not --csv or --facts
-  std::optional<FactBook> fact_book_;   // for --facts
-  std::optional<MissedFacts> missed_;   // for --child, once answers were read
-  std::optional<FactBook> page_facts_;  // for the page's grids
+  std::optional<ProgressBook> book_;     // for the table and --child, not --csv or --facts
+  std::optional<FactBook> fact_book_;    // for --facts
+  std::optional<MissedFacts> missed_;    // for --child, once answers were read
+  std::optional<PageFacts> page_facts_;  // for the page's grids
   FactStyle fact_style_;
   bool csv_header_written_ = false;
   int status_ = 0;
@@ -128,11 +127,14 @@ void Run::read_file(const std::string& name) {
   if (!reading_.read(name, *this)) status_ = 1;
 }
 
-// Adds an answer read: to the fact book under --facts; otherwise, for
-// --child, to the facts each test missed, and to the page's grids.
+// Adds an answer read: to the fact book under --facts (with --child, the
+// child's answers alone); otherwise, for --child, to the facts each test
+// missed, and to the page's grids.
 void Run::take_answer(const records::Answer& answer) {
   if (fact_book_) {
-    fact_book_->add(answer);
+    if (options_.output != Options::Output::child || answer.name == options_.child) {
+      fact_book_->add(answer);
+    }
     return;
   }
   take_answer_for_tests(answer);
@@ -157,16 +159,15 @@ void Run::take_missed(const records::Answer& answer) {
   std::string& facts =
       (*missed_)[test_answers_key(answer.started, answer.operations, answer.limit)];
   if (!facts.empty()) facts.append(", ");
-  facts.append(fact_text(answer.operation,
-                         Fact{.first = answer.first, .second = answer.second, .tries = {}}));
+  facts.append(
+      fact_text({.operation = answer.operation, .first = answer.first, .second = answer.second}));
 }
 
 // The --facts output: the table, the child's grids, or the CSV.
 void Run::write_facts() {
-  const std::vector<const ChildFacts*> children = fact_book_->children();
   switch (options_.output) {
     case Options::Output::table:
-      if (children.empty()) {
+      if (fact_book_->children().empty()) {
         if (status_ == 0) messages_.say("no answers found");
         return;
       }
@@ -174,7 +175,7 @@ void Run::write_facts() {
       return;
     case Options::Output::child:
       if (const ChildFacts* child = fact_book_->child(options_.child)) {
-        append_fact_grids(*child, fact_style_, &out_.text());
+        append_fact_grids(options_.child, *child, fact_style_, &out_.text());
       } else if (status_ == 0) {
         messages_.say("no answers of " + text::terminal_text(options_.child) + " found");
       }
@@ -260,8 +261,8 @@ void Run::report_none_found() {
 
 void Run::write_page(std::span<const ChildProgress* const> children) {
   const std::string facts =
-      page_facts_ ? fact_page_sections(*page_facts_, fact_style_.fluent_milliseconds) : "";
-  const std::string style = facts.empty() ? "" : fact_page_style();
+      page_facts_ ? page_facts_->sections(fact_style_.fluent_milliseconds) : "";
+  const std::string style = page_facts_ ? page_facts_->style() : "";
   const PageParts parts{.style = style, .sections = facts};
   if (*options_.html == "-") {
     out_.write_through(html_page(children, parts));
