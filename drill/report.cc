@@ -20,6 +20,7 @@ Stored write_report(const TestRecord& record, console::ConsoleOutput& out, conso
       records::test_facts({.name = record.name,
                            .operations = record.operations,
                            .addend_limit = record.addend_limit,
+                           .review = record.review,
                            .right_count = record.right_count,
                            .elapsed = console::time_difference(record.end_time, record.start_time),
                            .start = start,
@@ -32,7 +33,7 @@ Stored write_report(const TestRecord& record, console::ConsoleOutput& out, conso
   out << records::kStartHead << facts.start.view() << "\n";
   out << records::kElapsedHead << facts.elapsed << records::kElapsedTail << line_end << line_end;
   out << records::kDescriptionHead << facts.problem_count << " " << records::kProblemsHead
-      << records::description(facts.operations).view() << line_end;
+      << records::test_description(facts) << line_end;
   out << records::limit_head(facts.operations) << facts.addend_limit << line_end;
   out << "You got " << facts.right_count << " right out of " << facts.problem_count << " which is "
       << facts.percent << "% -- so your grade is " << facts.grade << line_end;

@@ -27,6 +27,7 @@ struct TestRecord {
   std::string_view name;
   records::Operations operations = records::Operations::mixed_addition_subtraction();
   std::int32_t addend_limit = 0;  // the largest number
+  bool review = false;            // chosen from the facts the child is missing
   std::int32_t right_count = 0;
   std::optional<console::CalendarTime> start_time;
   std::optional<console::CalendarTime> end_time;

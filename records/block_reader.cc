@@ -54,7 +54,7 @@ class Fields {
 bool is_separator(std::string_view line, std::string_view* site);
 bool read_name(std::string_view line, std::string_view* name);
 bool read_elapsed(std::string_view line, std::string_view* text, double* seconds);
-bool read_description(std::string_view line, Operations* operations);
+bool read_description(std::string_view line, LoggedTest* test);
 bool read_results(std::string_view line, LoggedTest* test);
 bool read_number_line(std::string_view line, std::string_view head, std::int32_t* value);
 std::optional<double> parse_elapsed(std::string_view text);
@@ -143,7 +143,7 @@ bool BlockReader::read_line(std::string_view line) {
       elapsed_.assign(text);
       return true;
     case 5:
-      return read_description(line, &test_.operations);
+      return read_description(line, &test_);
     case 6:
       return read_number_line(line, limit_head(test_.operations), &test_.addend_limit);
     case 7:
@@ -199,16 +199,17 @@ bool read_elapsed(std::string_view line, std::string_view* text, double* seconds
 }
 
 // "Test description: 20  problems, D" with D the description of a set of
-// operations (operations.h).
-bool read_description(std::string_view line, Operations* operations) {
+// operations, or of a review of their facts (operations.h).
+bool read_description(std::string_view line, LoggedTest* test) {
   Fields fields(line);
   if (!fields.text(kDescriptionHead) || !fields.integer(kProblemCount, kProblemCount) ||
       !fields.text(kBlockCountGap) || !fields.text(kProblemsHead)) {
     return false;
   }
-  const std::optional<Operations> read = records::read_description(fields.rest());
+  const std::optional<Description> read = records::read_description(fields.rest());
   if (!read) return false;
-  *operations = *read;
+  test->operations = read->operations;
+  test->review = read->review;
   return true;
 }
 

@@ -48,6 +48,7 @@ struct LoggedTest {
   std::string_view elapsed;  // as logged: "95", "1e+06"
   double elapsed_seconds = 0;
   Operations operations = Operations::mixed_addition_subtraction();
+  bool review = false;            // a review of the operations' facts
   std::int32_t addend_limit = 0;  // the largest number
   std::int32_t right = 0;         // 0..kProblemCount
   std::int32_t percent = 0;       // right * 100 / kProblemCount

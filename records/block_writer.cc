@@ -31,6 +31,7 @@ TestFacts test_facts(const FinishedTest& test) {
   facts.name = test.name.substr(0, test.name.find('\0'));
   facts.operations = test.operations;
   facts.addend_limit = test.addend_limit;
+  facts.review = test.review;
   facts.right_count = test.right_count;
   facts.percent = test.right_count * 100 / facts.problem_count;
   facts.grade = letter_grade(facts.percent);
@@ -39,6 +40,11 @@ TestFacts test_facts(const FinishedTest& test) {
   facts.start = timestamp_text(test.start);
   facts.end = timestamp_text(test.end);
   return facts;
+}
+
+std::string_view test_description(const TestFacts& facts) {
+  return facts.review ? review_description(facts.operations).view()
+                      : description(facts.operations).view();
 }
 
 std::int32_t performance_score(std::int32_t right_count, std::int32_t percent, double elapsed) {
@@ -55,7 +61,7 @@ BlockText write_block(const TestFacts& facts) {
   block << kStartHead << facts.start << kLineEnd;
   block << kElapsedHead << facts.elapsed << kElapsedTail << kLineEnd;
   block << kDescriptionHead << facts.problem_count << kBlockCountGap << kProblemsHead
-        << description(facts.operations).view() << kLineEnd;
+        << test_description(facts) << kLineEnd;
   block << limit_head(facts.operations) << facts.addend_limit << kLineEnd;
   block << kResultsHead << facts.right_count << kResultsOutOf << facts.problem_count
         << kResultsGrade << facts.percent << kResultsPercent << facts.grade << kLineEnd;

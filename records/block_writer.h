@@ -23,6 +23,7 @@ struct FinishedTest {
   std::string_view name;
   Operations operations = Operations::mixed_addition_subtraction();
   std::int32_t addend_limit = 0;         // the largest number
+  bool review = false;                   // chosen from the facts missed
   std::int32_t right_count = 0;          // 0 to kProblemCount
   double elapsed = 0;                    // end - start in whole seconds
   std::optional<text::CivilTime> start;  // local times; nothing when
@@ -34,6 +35,7 @@ struct TestFacts {
   std::string_view name;  // up to its first NUL, as text output shows it
   Operations operations = Operations::mixed_addition_subtraction();
   std::int32_t addend_limit = 0;
+  bool review = false;
   std::int32_t right_count = 0;
   std::int32_t problem_count = kProblemCount;
   std::int32_t percent = 0;  // right count × 100 / problem count, truncated
@@ -46,6 +48,10 @@ struct TestFacts {
 
 // The facts of a finished test. Every test has them; nothing fails.
 TestFacts test_facts(const FinishedTest& test);
+
+// What the description line says after "problems, ": the operations'
+// description, or that of a review of their facts.
+std::string_view test_description(const TestFacts& facts);
 
 // The timed performance score: right count × percent / max(elapsed, 1),
 // truncated toward zero. An elapsed time below one second, negative ones

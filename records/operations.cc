@@ -14,6 +14,8 @@ namespace {
 constexpr char kSigns[kOperationKinds] = {'+', '-', 'x', '/'};
 constexpr std::string_view kOnly = " only";
 constexpr std::string_view kMixed = "mixed ";
+constexpr std::string_view kReviewHead = "review of ";
+constexpr std::string_view kReviewTail = " facts";
 // The share of each operation, by how many there are (two to four).
 constexpr std::string_view kShares[kOperationKinds + 1] = {
     "", "", " (random 50/50)", " (random 1/3 each)", " (random 1/4 each)"};
@@ -55,6 +57,14 @@ constexpr OperationsText description_of(Operations operations) {
   return text;
 }
 
+constexpr OperationsText review_description_of(Operations operations) {
+  OperationsText text;
+  append(&text, kReviewHead);
+  append(&text, names_of(operations).view());
+  append(&text, kReviewTail);
+  return text;
+}
+
 // The index of a set of operations in the tables below: its operations'
 // bits in canonical order. The empty set, 0, has no texts.
 constexpr int kSets = 1 << kOperationKinds;
@@ -89,6 +99,8 @@ constexpr std::array<OperationsText, kSets> text_table(OperationsText (*make)(Op
 constexpr std::array<OperationsText, kSets> kAllSigns = text_table(signs_of);
 constexpr std::array<OperationsText, kSets> kAllNames = text_table(names_of);
 constexpr std::array<OperationsText, kSets> kAllDescriptions = text_table(description_of);
+constexpr std::array<OperationsText, kSets> kAllReviewDescriptions =
+    text_table(review_description_of);
 
 }  // namespace
 
@@ -133,14 +145,17 @@ const OperationsText& description(Operations operations) {
   return kAllDescriptions[static_cast<std::size_t>(set_index(operations))];
 }
 
-std::optional<Operations> read_description(std::string_view text) {
-  // The drill's default first, which most blocks hold; then every set.
-  const int usual = set_index(Operations::mixed_addition_subtraction());
-  if (text == kAllDescriptions[static_cast<std::size_t>(usual)].view()) {
-    return Operations::mixed_addition_subtraction();
-  }
+const OperationsText& review_description(Operations operations) {
+  return kAllReviewDescriptions[static_cast<std::size_t>(set_index(operations))];
+}
+
+std::optional<Description> read_description(std::string_view text) {
   for (int bits = 1; bits < kSets; ++bits) {
-    if (kAllDescriptions[static_cast<std::size_t>(bits)].view() == text) return set_of(bits);
+    const auto index = static_cast<std::size_t>(bits);
+    if (kAllDescriptions[index].view() == text) return Description{.operations = set_of(bits)};
+    if (kAllReviewDescriptions[index].view() == text) {
+      return Description{.operations = set_of(bits), .review = true};
+    }
   }
   return std::nullopt;
 }

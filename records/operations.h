@@ -116,8 +116,21 @@ const OperationsText& names(Operations operations);
 //   four:             "mixed addition/subtraction/multiplication/division (random 1/4 each)"
 const OperationsText& description(Operations operations);
 
-// The set whose description() is `text`; nothing for any other text.
-std::optional<Operations> read_description(std::string_view text);
+// The test description of a review of these operations' facts, which the
+// drill chooses from the facts a child is missing: "review of
+// addition/subtraction facts", "review of multiplication facts".
+const OperationsText& review_description(Operations operations);
+
+// What a test description names: a set of operations, and whether the test
+// was a review of their facts.
+struct Description {
+  Operations operations = Operations::mixed_addition_subtraction();
+  bool review = false;
+};
+
+// The description() or review_description() that is `text`; nothing for
+// any other text.
+std::optional<Description> read_description(std::string_view text);
 
 // The head of the limit line before the largest number: "Addend limits 0
 // through " for addition and subtraction alone, else "Number limits L

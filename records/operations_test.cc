@@ -110,7 +110,14 @@ TEST(Description, ReadsBackEverySetAndNothingElse) {
                                         "-/", "x/", "+-x", "+-/", "+x/", "-x/", "+-x/"};
   for (std::string_view typed : all_signs) {
     const Operations operations = *read_signs(typed).operations;
-    EXPECT_EQ(read_description(description(operations).view()), operations) << typed;
+    const auto read = read_description(description(operations).view());
+    ASSERT_TRUE(read) << typed;
+    EXPECT_EQ(read->operations, operations) << typed;
+    EXPECT_FALSE(read->review) << typed;
+    const auto review = read_description(review_description(operations).view());
+    ASSERT_TRUE(review) << typed;
+    EXPECT_EQ(review->operations, operations) << typed;
+    EXPECT_TRUE(review->review) << typed;
   }
   const std::string_view foreign[] = {"",
                                       "mixed addition/subtraction",
@@ -118,8 +125,21 @@ TEST(Description, ReadsBackEverySetAndNothingElse) {
                                       "mixed subtraction/addition (random 50/50)",
                                       "addition/subtraction only",
                                       "mixed multiplication only",
-                                      "multiplication only "};
+                                      "multiplication only ",
+                                      "review of addition facts ",
+                                      "review of subtraction/addition facts",
+                                      "review of facts",
+                                      "review of mixed addition/subtraction (random 50/50) facts"};
   for (std::string_view text : foreign) EXPECT_FALSE(read_description(text)) << text;
+}
+
+TEST(Description, NamesAReviewByItsOperationsInCanonicalOrder) {
+  EXPECT_EQ(review_description(*read_signs("-+").operations).view(),
+            "review of addition/subtraction facts");
+  EXPECT_EQ(review_description(*read_signs("x").operations).view(),
+            "review of multiplication facts");
+  EXPECT_EQ(review_description(*read_signs("/x-+").operations).view(),
+            "review of addition/subtraction/multiplication/division facts");
 }
 
 TEST(Operations, IndexAndCountFollowCanonicalOrder) {

@@ -57,6 +57,15 @@ TEST(RoundTrip, EveryWrittenBlockReadsBackWithItsFacts) {
                 .start = december_8(9, 0, 5),
                 .end = december_8(9, 0, 0)},
        .elapsed = "-5"},
+      {.test = {.name = "Ann",
+                .operations = Operations::only(Operation::multiplication),
+                .addend_limit = 9,
+                .review = true,
+                .right_count = 17,
+                .elapsed = 71,
+                .start = december_8(10, 0, 0),
+                .end = december_8(10, 1, 11)},
+       .elapsed = "71"},
   };
   for (const Case& c : cases) {
     const TestFacts facts = test_facts(c.test);
@@ -69,6 +78,7 @@ TEST(RoundTrip, EveryWrittenBlockReadsBackWithItsFacts) {
     EXPECT_EQ(read->name, facts.name);
     EXPECT_EQ(read->elapsed, c.elapsed);
     EXPECT_EQ(read->operations, facts.operations);
+    EXPECT_EQ(read->review, c.test.review);
     EXPECT_EQ(read->addend_limit, facts.addend_limit);
     EXPECT_EQ(read->right, facts.right_count);
     EXPECT_EQ(read->percent, facts.percent);
