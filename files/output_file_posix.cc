@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "console/system.h"
 #include "files/disk.h"
@@ -84,9 +85,16 @@ Status write_whole_file(const std::string& path, std::string_view bytes) {
   }
   const std::string target = link_target(path);
   std::string temporary;
-  const int fd = create_beside(target, &temporary);
-  if (fd < 0) return failure(errno);
-  const RemovedIfInterrupted removed(temporary);
+  std::optional<RemovedIfInterrupted> removed;
+  int fd;
+  {
+    // No interrupt may end the program between the new file's creation and
+    // the arming of its removal: it would stay behind.
+    const console::HeldInterrupts held;
+    fd = create_beside(target, &temporary);
+    if (fd < 0) return failure(errno);
+    removed.emplace(temporary);
+  }
   keep_owner_and_mode(target, fd);
   errno = 0;
   bool written = console::FdSink(fd).write(bytes.data(), bytes.size());
