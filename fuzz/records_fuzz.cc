@@ -113,6 +113,7 @@ Read read_of(const records::LoggedTest& test) {
                     .elapsed = std::string(test.elapsed),
                     .limit = std::to_string(test.addend_limit),
                     .signs = std::string(records::signs(test.operations).view()),
+                    .review = test.review,
                     .right = test.right,
                     .rating = std::to_string(test.rating),
                     .line_end = "\n"},

@@ -23,7 +23,8 @@ void append_field(std::string_view field, std::string* out);
 
 void append_csv_header(std::string* out) {
   out->append(
-      "started,ended,name,addend_limit,right,out_of,percent,grade,seconds,score,operations\r\n");
+      "started,ended,name,addend_limit,right,out_of,percent,grade,seconds,score,operations,"
+      "review\r\n");
 }
 
 void append_csv_row(const records::LoggedTest& test, std::string* out) {
@@ -48,6 +49,8 @@ void append_csv_row(const records::LoggedTest& test, std::string* out) {
   append_integer(test.rating, out);
   out->push_back(',');
   out->append(records::names(test.operations).view());
+  out->push_back(',');
+  out->push_back(test.review ? '1' : '0');
   out->append("\r\n");
 }
 

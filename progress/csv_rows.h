@@ -1,7 +1,7 @@
 // The --csv output: every test as one row of comma-separated values, in
 // the order read, under a header row:
 //
-//   started,ended,name,addend_limit,right,out_of,percent,grade,seconds,score,operations
+//   started,ended,name,addend_limit,right,out_of,percent,grade,seconds,score,operations,review
 //
 // by RFC 4180: every row ends in CR LF; a field that holds a comma, a
 // double quote, CR or LF is put in double quotes, with its quotes doubled.
@@ -9,7 +9,8 @@
 // zone), empty where the log has the placeholder; seconds are as logged
 // ("95", "1e+06"); the operations are their names joined by '/'
 // ("addition/subtraction", "multiplication"), never their signs, which a
-// spreadsheet would take for a formula. A row is written as its test is
+// spreadsheet would take for a formula; review is 1 for a review of the
+// operations' facts and 0 for a normal test. A row is written as its test is
 // read, so memory stays the same however many tests there are.
 //
 // Names are made safe for the spreadsheet that opens the file and for the

@@ -222,11 +222,12 @@ void write_section(const ChildProgress& child, std::span<const KeptTest> shown, 
   page->append("</section>\n");
 }
 
-// "Zoë (multiplication/division)": the child's name and its kind of test.
+// "Zoë (multiplication/division)", "Zoë (multiplication review)": the
+// child's name and its kind of test.
 void append_heading(const ChildProgress& child, std::string* page) {
   append_xml_text(child.name, page);
   page->append(" (");
-  page->append(records::names(child.operations).view());
+  append_kind_names(child.operations, child.review, page);
   page->push_back(')');
 }
 

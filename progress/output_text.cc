@@ -2,8 +2,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace progress {
+
+namespace {
+
+// What marks a review's kind after its operations, in every output.
+constexpr std::string_view kReviewMark = " review";
+
+}  // namespace
 
 // Both are made by the one writer of dates that answers.csv uses, so that
 // --child's join of answers to tests compares texts made alike.
@@ -53,6 +61,16 @@ std::string tenths_text(double value) {
 
 std::string rounded_text(double value) {
   return integer_text(static_cast<std::int64_t>(std::round(value)));
+}
+
+void append_kind_signs(records::Operations operations, bool review, std::string* out) {
+  out->append(records::signs(operations).view());
+  if (review) out->append(kReviewMark);
+}
+
+void append_kind_names(records::Operations operations, bool review, std::string* out) {
+  out->append(records::names(operations).view());
+  if (review) out->append(kReviewMark);
 }
 
 }  // namespace progress

@@ -1,7 +1,8 @@
 // The texts that every output of mathdrill-progress shows in the same way:
 // logged times as ISO 8601 dates, and numbers written without locale or
-// printf (whole, rounded to a tenth, or to a whole number). The table, the
-// --child listing, the CSV rows, the page and the messages use them.
+// printf (whole, rounded to a tenth, or to a whole number), and the kind of
+// a test. The table, the --child listing, the CSV rows, the page and the
+// messages use them.
 #ifndef PROGRESS_OUTPUT_TEXT_H_
 #define PROGRESS_OUTPUT_TEXT_H_
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "records/block_reader.h"
+#include "records/operations.h"
 #include "records/timestamp.h"
 
 namespace progress {
@@ -35,6 +37,16 @@ std::string tenths_text(double value);
 
 // `value` rounded to the nearest whole number, halves away from zero.
 std::string rounded_text(double value);
+
+// Appends the kind of a test as the table and the --child listing show it
+// to `out`: its operations' signs, and " review" after them for a review
+// of their facts ("+-", "x/ review").
+void append_kind_signs(records::Operations operations, bool review, std::string* out);
+
+// Appends the kind of a test as the page's headings name it to `out`: its
+// operations' names, and " review" after them for a review of their facts
+// ("addition/subtraction", "multiplication review").
+void append_kind_names(records::Operations operations, bool review, std::string* out);
 
 }  // namespace progress
 

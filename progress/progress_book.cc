@@ -7,14 +7,14 @@ namespace progress {
 namespace {
 
 TestKey key_of(const text::CivilTime& start);
-std::string kind_order(records::Operations operations);
+std::string kind_order(records::Operations operations, bool review);
 template <typename Test>
 void place(const Test& test, std::size_t limit, std::vector<Test>* tests);
 
 }  // namespace
 
 void ProgressBook::add(const records::LoggedTest& test) {
-  ChildProgress& child = child_named(test.name, test.operations);
+  ChildProgress& child = child_named(test);
   if (child.tests == 0 || child.file != file_) {
     child.file = file_;
     child.file_key = TestKey{};
@@ -42,7 +42,8 @@ void ProgressBook::add(const records::LoggedTest& test) {
                 .addend_limit = test.addend_limit,
                 .operations = test.operations,
                 .right = static_cast<std::uint8_t>(test.right),
-                .percent = static_cast<std::uint8_t>(test.percent)};
+                .percent = static_cast<std::uint8_t>(test.percent),
+                .review = test.review};
   kept.elapsed_size =
       static_cast<std::uint8_t>(test.elapsed.copy(kept.elapsed_bytes, sizeof kept.elapsed_bytes));
   if (keep_.tests == kAllTests) {
@@ -75,11 +76,12 @@ std::vector<ChildProgress> split_by_kind(const ChildProgress& child, std::size_t
   std::vector<ChildProgress> kinds;
   for (const KeptTest& test : child.latest) {
     auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const ChildProgress& k) {
-      return k.operations == test.operations;
+      return k.operations == test.operations && k.review == (test.review != 0);
     });
     if (kind == kinds.end()) {
       kind = kinds.insert(kinds.end(), ChildProgress{.name = child.name,
                                                      .operations = test.operations,
+                                                     .review = (test.review != 0),
                                                      .first_start = test.start});
     }
     ++kind->tests;
@@ -88,29 +90,30 @@ std::vector<ChildProgress> split_by_kind(const ChildProgress& child, std::size_t
     place(test, window, &kind->latest);
   }
   std::sort(kinds.begin(), kinds.end(), [](const ChildProgress& a, const ChildProgress& b) {
-    return kind_order(a.operations) < kind_order(b.operations);
+    return kind_order(a.operations, a.review) < kind_order(b.operations, b.review);
   });
   return kinds;
 }
 
-// The child of that name, and of those operations when kinds are kept
-// apart; new if none is known yet. A child often takes several tests in a
-// row, so the child of the test before is looked at first. The child's name
-// is a view of its key, which stays where it is while the map grows.
-ChildProgress& ProgressBook::child_named(std::string_view name, records::Operations operations) {
-  if (last_ != nullptr && last_->name == name &&
-      (!keep_.by_kind || last_->operations == operations)) {
+// The child of the test's name, and of its kind when kinds are kept apart;
+// new if none is known yet. A child often takes several tests in a row, so
+// the child of the test before is looked at first. The child's name is a
+// view of its key, which stays where it is while the map grows.
+ChildProgress& ProgressBook::child_named(const records::LoggedTest& test) {
+  if (last_ != nullptr && last_->name == test.name &&
+      (!keep_.by_kind || (last_->operations == test.operations && last_->review == test.review))) {
     return *last_;
   }
-  key_.assign(name);
+  key_.assign(test.name);
   if (keep_.by_kind) {
     key_.push_back('\0');
-    key_.append(kind_order(operations));
+    key_.append(kind_order(test.operations, test.review));
   }
   auto found = children_.lower_bound(key_);
   if (found == children_.end() || found->first != key_) {
-    found = children_.emplace_hint(found, key_, ChildProgress{.operations = operations});
-    found->second.name = std::string_view(found->first).substr(0, name.size());
+    found = children_.emplace_hint(
+        found, key_, ChildProgress{.operations = test.operations, .review = test.review});
+    found->second.name = std::string_view(found->first).substr(0, test.name.size());
   }
   last_ = &found->second;
   return *last_;
@@ -127,14 +130,17 @@ TestKey key_of(const text::CivilTime& start) {
               start.second};
 }
 
-// The operations as a text that sorts them like their signs in a
+// The kind as a text that sorts the operations like their signs in a
 // dictionary: the digit of each operation's place in canonical order, so
-// "+" ("0") sorts before "+-" ("01"), "+-x" ("012") and "-" ("1").
-std::string kind_order(records::Operations operations) {
+// "+" ("0") sorts before "+-" ("01"), "+-x" ("012") and "-" ("1"). A review
+// adds a space, which sorts before every digit, so it follows the normal
+// tests of its operations at once: "01" before "01 " before "012".
+std::string kind_order(records::Operations operations, bool review) {
   std::string order;
   for (int index = 0; index < operations.count(); ++index) {
     order.push_back(static_cast<char>('0' + static_cast<int>(operations.at(index))));
   }
+  if (review) order.push_back(' ');
   return order;
 }
 

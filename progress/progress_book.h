@@ -1,7 +1,9 @@
 // Every child's progress, gathered from the tests read: for each name (the
 // same name in several files is the same child), and for the table and the
-// page each kind of test apart (its operations: "+-", "x/"), the number of
-// tests, the first test, the best percent, and the latest tests in order.
+// page each kind of test apart (its operations: "+-", "x/", and whether it
+// was a review of their facts, so that a review's score never counts
+// among the normal tests'), the number of tests, the first test, the best percent, and the latest
+// tests in order.
 //
 // The drill appends each test to its log when the test ends, so a file's
 // own order is the order its tests were taken in, whatever their clocks
@@ -72,7 +74,10 @@ struct KeptTest {
   records::Operations operations = records::Operations::mixed_addition_subtraction();
   std::uint8_t right = 0;    // 0..kProblemCount, as the reader takes it
   std::uint8_t percent = 0;  // 0..100, as the reader takes it
-  std::uint8_t elapsed_size = 0;
+  // The review mark shares the size's byte, which holds up to
+  // kMaxElapsedLength, so that the fields stay without gaps.
+  std::uint8_t elapsed_size : 7 = 0;
+  std::uint8_t review : 1 = 0;  // 1 for a review of the operations' facts
   char elapsed_bytes[records::kMaxElapsedLength] = {};
 
   // The elapsed time as logged: "95", "1e+06".
@@ -81,8 +86,10 @@ struct KeptTest {
 
 struct ChildProgress {
   std::string_view name = {};  // the bytes as logged, held by the book
-  // The kind of the child's tests, when the book keeps the kinds apart.
+  // The kind of the child's tests, when the book keeps the kinds apart:
+  // their operations, and whether they are reviews of their facts.
   records::Operations operations = records::Operations::mixed_addition_subtraction();
+  bool review = false;
   std::uint64_t tests = 0;
   text::CivilTime first_start = {};  // of the earliest test
   text::CivilTime last_start = {};   // of the latest test
@@ -128,12 +135,13 @@ class ProgressBook {
   // Puts each child's tests in order when they were all kept, and returns
   // the children in the byte order of their names, each name's kinds in the
   // order of their operations (addition, subtraction, multiplication,
-  // division: "+" before "+-" before "-" before "x"). Called once, after the
-  // last add().
+  // division: "+" before "+-" before "-" before "x"), the reviews of a set
+  // of operations right after its normal tests ("+-", "+- review", "+-x").
+  // Called once, after the last add().
   std::vector<const ChildProgress*> finish();
 
  private:
-  ChildProgress& child_named(std::string_view name, records::Operations operations);
+  ChildProgress& child_named(const records::LoggedTest& test);
 
   Keep keep_;
   std::uint64_t file_ = 0;

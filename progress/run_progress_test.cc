@@ -412,7 +412,7 @@ TEST_F(RunProgressTest, CountsATestReadFromSeveralFilesOnce) {
   const RunResult csv = run({"--csv", "records.txt", "copy.txt", "overlap.txt"});
   EXPECT_EQ(csv.out, testdata("records.csv") +
                          "2026-03-14T10:00:00,2026-12-08T10:04:00,Ann,10,5,20,25,F,240,6,addition/"
-                         "subtraction\r\n");
+                         "subtraction,0\r\n");
 }
 
 // Blocks that differ in any line are told apart, and a block that differs

@@ -26,6 +26,7 @@ const ListingLayout::Row kListingHeader = {"Started", "Operations", "Limit",   "
                                            "Percent", "Grade",      "Seconds", "Score"};
 
 TableLayout::Row child_row(const ChildProgress& child, bool utf8);
+std::string kind_text(const ChildProgress& child);
 void make_test_row(const KeptTest& test, ListingLayout::Row* row);
 void append_last_cell(std::string_view cell, std::string* out);
 std::span<const TrendTest> last(std::span<const TrendTest> tests, std::size_t count);
@@ -100,7 +101,7 @@ namespace {
 TableLayout::Row child_row(const ChildProgress& child, bool utf8) {
   const TrendTest& latest = child.trend.back();
   return {text::terminal_text(child.name),
-          std::string(records::signs(child.operations).view()),
+          kind_text(child),
           integer_text(static_cast<std::int64_t>(child.tests)),
           date_text(child.first_start),
           date_text(child.last_start),
@@ -110,6 +111,12 @@ TableLayout::Row child_row(const ChildProgress& child, bool utf8) {
           rounded_text(mean_percent(last(child.trend, kAverageTests))) + "%",
           tenths_text(median_seconds(last(child.trend, kAverageTests))),
           trend_line(last(child.trend, kTrendTests), utf8)};
+}
+
+std::string kind_text(const ChildProgress& child) {
+  std::string text;
+  append_kind_signs(child.operations, child.review, &text);
+  return text;
 }
 
 // The cells of the row of `test`, written over those of the row before,
@@ -122,7 +129,7 @@ void make_test_row(const KeptTest& test, ListingLayout::Row* row) {
   } else {
     cells[0] = "?";
   }
-  cells[1] = records::signs(test.operations).view();
+  append_kind_signs(test.operations, test.review, &cells[1]);
   append_integer(test.addend_limit, &cells[2]);
   append_integer(test.right, &cells[3]);
   cells[3].append(" of ");

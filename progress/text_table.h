@@ -27,8 +27,8 @@ inline constexpr std::size_t kAverageTests = 5;
 inline constexpr std::size_t kTrendTests = 20;
 
 // Appends the table of `children` (in the order given) to `out`: for each
-// child and kind of test the name, the operations' signs ("+-", "x/"), the
-// number of tests, the dates of the first and the last test, the last
+// child and kind of test the name, the kind (append_kind_signs: "+-",
+// "x/", "+- review"), the number of tests, the dates of the first and the last test, the last
 // test's percent and grade, the best percent, the mean percent and the
 // median elapsed seconds of the last five tests, and the trend line of the
 // last twenty: one character per test, earliest first,
@@ -50,11 +50,10 @@ std::string test_answers_key(std::string_view started, records::Operations opera
 
 // Writes the listing of one child's `tests` (in the order given) to `out`,
 // a row per test as it is made: the date and time the test started, the
-// operations' signs, the limit, the answers right out of the problems, the
-// percent and grade, the elapsed seconds as logged and the timed
-// performance score.
-// With `missed` (answers were read), a last column "Missed facts" lists the
-// facts missed in each test.
+// kind (append_kind_signs: "+-", "+- review"), the limit, the answers right out of the problems,
+// the percent and grade, the elapsed seconds as logged and the timed performance score. With
+// `missed` (answers were read), a last column "Missed facts" lists the facts missed in each test, a
+// review's as a normal test's: its answers name its operations as a normal test's do.
 void write_child_listing(std::span<const KeptTest> tests, OutputBuffer* out,
                          const MissedFacts* missed = nullptr);
 

@@ -181,7 +181,7 @@ TEST(ProgressCsvTest, NamesThatStartLikeFormulasAreReadAsText) {
   ASSERT_EQ(records.size(), std::size(cases) + 1) << result.out;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const std::vector<std::string>& record = records[i + 1];
-    ASSERT_EQ(record.size(), 11u) << result.out;
+    ASSERT_EQ(record.size(), 12u) << result.out;
     EXPECT_EQ(record[2], cases[i].field);
     EXPECT_EQ(record[3], "-5") << "numbers are written as they are";
     for (const std::string& field : record) EXPECT_FALSE(formula(field)) << field;

@@ -282,6 +282,32 @@ TEST_F(ProgressProcessTest, ReadsAFileNamedTwiceOnce) {
   }
 }
 
+// The records of the drill before reviews, and a review of Ann's after
+// them in a file of its own: the review is a row of its own right after
+// Ann's normal row, whose figures stay those of the records alone, and
+// the CSV marks it in its last column.
+TEST_F(ProgressProcessTest, ShowsAReviewAsAKindOfItsOwn) {
+  write_file(
+      dir_.file("review.txt"),
+      BlockFacts{.start = "Tue Mar 10 16:00:00 2026", .limit = "0", .review = true, .right = 4}
+          .text());
+  const ProgressRun table = run({"records.txt", "review.txt"});
+  expect_exit(table.exit, 0);
+  const std::string records_table = testdata("records_table.txt");
+  const std::size_t ann_end = records_table.find('\n', records_table.find("\nAnn ") + 1) + 1;
+  EXPECT_EQ(
+      table.out,
+      records_table.substr(0, ann_end) +
+          "Ann          +- review       1  2026-03-10  2026-03-10     20%  F         20%      "
+          "      20%              240  2\n" +
+          records_table.substr(ann_end));
+  const ProgressRun csv = run({"--csv", "records.txt", "review.txt"});
+  expect_exit(csv.exit, 0);
+  EXPECT_EQ(csv.out, testdata("records.csv") +
+                         "2026-03-10T16:00:00,2026-12-08T10:04:00,Ann,0,4,20,20,F,240,6,addition/"
+                         "subtraction,1\r\n");
+}
+
 TEST_F(ProgressProcessTest, WritesNoCsvHeaderWithoutTests) {
   write_file(dir_.file("empty.txt"), "");
   const ProgressRun result = run({"--csv", "empty.txt"});

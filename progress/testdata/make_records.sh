@@ -186,7 +186,7 @@ expected_csv() {
     BEGIN { RS = "\r\n"; ORS = "\r\n"; FS = "\n"
       split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", m, " ")
       for (i = 1; i <= 12; i++) month[m[i]] = sprintf("%02d", i)
-      print "started,ended,name,addend_limit,right,out_of,percent,grade,seconds,score,operations" }
+      print "started,ended,name,addend_limit,right,out_of,percent,grade,seconds,score,operations,review" }
     function iso(t,   f) { split(t, f, /[ ]+/)
       return sprintf("%04d-%s-%sT%s", f[5], month[f[2]], f[3], f[4]) }
     function csv(s) { if (s ~ /[,"]/) { gsub(/"/, "\"\"", s); return "\"" s "\"" } return s }
@@ -194,12 +194,13 @@ expected_csv() {
     /^Ending time:/ { ended = iso(substr($0, 17)) }
     /^Starting time:/ { started = iso(substr($0, 17)) }
     /^Elapsed time:/ { seconds = $0; sub(/^Elapsed time: +/, "", seconds); sub(/ seconds\.$/, "", seconds) }
-    /^Test description:/ { ops = $0; sub(/.*problems, /, "", ops); sub(/^mixed /, "", ops)
-      sub(/ \(random .*\)$/, "", ops); sub(/ only$/, "", ops) }
+    /^Test description:/ { ops = $0; sub(/.*problems, /, "", ops); review = 0
+      if (sub(/^review of /, "", ops)) { sub(/ facts$/, "", ops); review = 1 }
+      sub(/^mixed /, "", ops); sub(/ \(random .*\)$/, "", ops); sub(/ only$/, "", ops) }
     /^(Addend|Number) limits/ { limit = $0; sub(/.* /, "", limit) }
     /^Results:/ { split($0, r, " "); right = r[2]; percent = r[8]; sub(/%/, "", percent); grade = r[10] }
     /^Time\/performance rating:/ { score = $0; sub(/.* /, "", score)
-      print started "," ended "," csv(name) "," limit "," right ",20," percent "," grade "," seconds "," score "," ops }
+      print started "," ended "," csv(name) "," limit "," right ",20," percent "," grade "," seconds "," score "," ops "," review }
   ' "$1" >"$2"
 }
 expected_csv "$here/records.txt" "$here/records.csv"

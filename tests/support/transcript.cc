@@ -166,7 +166,8 @@ std::vector<Report> console_reports(std::string_view console) {
 std::string BlockFacts::text() const {
   const std::string percent = std::to_string(right * 5);
   const Report operations = make_report(name, 0, 0, 0, 0, signs);
-  const std::pair<std::string_view, std::string> texts[] = {{"description", operations.description},
+  const std::string description = review ? review_description(signs) : operations.description;
+  const std::pair<std::string_view, std::string> texts[] = {{"description", description},
                                                             {"limits", operations.limits},
                                                             {"low", std::to_string(operations.low)},
                                                             {"name", name},
@@ -364,6 +365,20 @@ bool has_sign(std::string_view signs, char sign) {
          (sign == 'x' && signs.find('*') != std::string_view::npos);
 }
 
+// The names of the operations of `signs`, in their canonical order, joined
+// by '/': "addition/subtraction".
+std::string operation_names(std::string_view signs) {
+  const std::pair<char, std::string_view> names[] = {
+      {'+', "addition"}, {'-', "subtraction"}, {'x', "multiplication"}, {'/', "division"}};
+  std::string joined;
+  for (const auto& [sign, name] : names) {
+    if (!has_sign(signs, sign)) continue;
+    if (!joined.empty()) joined += '/';
+    joined += name;
+  }
+  return joined;
+}
+
 }  // namespace
 
 std::string limit_prompt(std::string_view signs) {
@@ -371,18 +386,15 @@ std::string limit_prompt(std::string_view signs) {
 }
 
 std::string test_description(std::string_view signs) {
-  const std::pair<char, std::string_view> names[] = {
-      {'+', "addition"}, {'-', "subtraction"}, {'x', "multiplication"}, {'/', "division"}};
-  std::string joined;
-  int count = 0;
-  for (const auto& [sign, name] : names) {
-    if (!has_sign(signs, sign)) continue;
-    if (count++ > 0) joined += '/';
-    joined += name;
-  }
+  const std::string joined = operation_names(signs);
+  const int count = static_cast<int>(std::count(joined.begin(), joined.end(), '/')) + 1;
   if (count == 1) return joined + " only";
   const std::string_view shares[] = {"", "", "50/50", "1/3 each", "1/4 each"};
   return "mixed " + joined + " (random " + std::string(shares[count]) + ")";
+}
+
+std::string review_description(std::string_view signs) {
+  return "review of " + operation_names(signs) + " facts";
 }
 
 std::string limit_line(std::string_view signs, std::int64_t limit) {

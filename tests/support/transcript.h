@@ -115,6 +115,7 @@ struct BlockFacts {
   std::string elapsed = "240";
   std::string limit = "10";
   std::string signs = "+-";  // the operations, as -o takes them
+  bool review = false;       // a review of the operations' facts
   int right = 18;
   std::string rating = "6";
   std::string line_end = "\r\n";
@@ -139,6 +140,9 @@ std::optional<ParsedBlock> parse_block(std::string_view text, std::size_t* faile
 inline const std::string kNumbersPrompt = "How big do you want the numbers to be? ";
 std::string limit_prompt(std::string_view signs);
 std::string test_description(std::string_view signs);
+// The description of a review of those operations' facts: "review of
+// addition/subtraction facts".
+std::string review_description(std::string_view signs);
 std::string limit_line(std::string_view signs, std::int64_t limit);
 
 // The last line of every message about a wrong command line, and the
