@@ -1,12 +1,16 @@
 #include "progress/csv_rows.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "progress/output_text.h"
 #include "records/answers_format.h"
 #include "records/format.h"
 #include "records/operations.h"
+#include "records/timestamp.h"
 #include "text/safe_text.h"
 
 namespace progress {
@@ -26,29 +30,45 @@ void append_csv_header(std::string* out) {
       "started,ended,name,addend_limit,right,out_of,percent,grade,seconds,score,operations\r\n");
 }
 
+// The fields before the name and after it are each put together in a
+// buffer of their own and appended at once.
 void append_csv_row(const records::LoggedTest& test, std::string* out) {
-  append_iso_date_time(test.start, 'T', out);
-  out->push_back(',');
-  append_iso_date_time(test.end, 'T', out);
-  out->push_back(',');
+  char times[2 * records::kIsoDateTimeRoom + 2];
+  char* at = records::put_iso_date_time(test.start, 'T', times);
+  *at++ = ',';
+  at = records::put_iso_date_time(test.end, 'T', at);
+  *at++ = ',';
+  out->append(times, at);
   append_csv_name(test.name, out);
-  out->push_back(',');
-  append_integer(test.addend_limit, out);
-  out->push_back(',');
-  append_integer(test.right, out);
-  out->push_back(',');
-  append_integer(records::kProblemCount, out);
-  out->push_back(',');
-  append_integer(test.percent, out);
-  out->push_back(',');
-  out->append(records::letter_grade(test.percent));
-  out->push_back(',');
-  out->append(test.elapsed);
-  out->push_back(',');
-  append_integer(test.rating, out);
-  out->push_back(',');
-  out->append(records::names(test.operations).view());
-  out->append("\r\n");
+  // Five numbers of at most 20 bytes each, a grade, an elapsed time, the
+  // operations' names and the separators between them.
+  char rest[5 * 20 + 2 + records::kMaxElapsedLength + sizeof(records::OperationsText::bytes) + 16];
+  const auto put_text = [](std::string_view text, char* to) {
+    return std::copy(text.begin(), text.end(), to);
+  };
+  const auto put_number = [&rest](std::int64_t value, char* to) {
+    return std::to_chars(to, std::end(rest), value).ptr;
+  };
+  at = rest;
+  *at++ = ',';
+  at = put_number(test.addend_limit, at);
+  *at++ = ',';
+  at = put_number(test.right, at);
+  *at++ = ',';
+  at = put_number(records::kProblemCount, at);
+  *at++ = ',';
+  at = put_number(test.percent, at);
+  *at++ = ',';
+  at = put_text(records::letter_grade(test.percent), at);
+  *at++ = ',';
+  // As the block reader reads it: at most kMaxElapsedLength bytes.
+  at = put_text(test.elapsed.substr(0, records::kMaxElapsedLength), at);
+  *at++ = ',';
+  at = put_number(test.rating, at);
+  *at++ = ',';
+  at = put_text(records::names(test.operations).view(), at);
+  at = put_text("\r\n", at);
+  out->append(rest, at);
 }
 
 // A spreadsheet that splits the line on ';' sees quotes only at the start

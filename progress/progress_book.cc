@@ -7,7 +7,7 @@ namespace progress {
 namespace {
 
 TestKey key_of(const text::CivilTime& start);
-std::string kind_order(records::Operations operations);
+int kind_order(records::Operations operations);
 template <typename Test>
 void place(const Test& test, std::size_t limit, std::vector<Test>* tests);
 
@@ -102,15 +102,12 @@ ChildProgress& ProgressBook::child_named(std::string_view name, records::Operati
       (!keep_.by_kind || last_->operations == operations)) {
     return *last_;
   }
-  key_.assign(name);
-  if (keep_.by_kind) {
-    key_.push_back('\0');
-    key_.append(kind_order(operations));
-  }
-  auto found = children_.lower_bound(key_);
-  if (found == children_.end() || found->first != key_) {
-    found = children_.emplace_hint(found, key_, ChildProgress{.operations = operations});
-    found->second.name = std::string_view(found->first).substr(0, name.size());
+  const ChildKeyView key{.name = name, .kind = keep_.by_kind ? kind_order(operations) : 0};
+  auto found = children_.lower_bound(key);
+  if (found == children_.end() || ChildOrder()(key, found->first)) {
+    found = children_.emplace_hint(found, ChildKey{.name = std::string(name), .kind = key.kind},
+                                   ChildProgress{.operations = operations});
+    found->second.name = found->first.name;
   }
   last_ = &found->second;
   return *last_;
@@ -127,13 +124,15 @@ TestKey key_of(const text::CivilTime& start) {
               start.second};
 }
 
-// The operations as a text that sorts them like their signs in a
-// dictionary: the digit of each operation's place in canonical order, so
-// "+" ("0") sorts before "+-" ("01"), "+-x" ("012") and "-" ("1").
-std::string kind_order(records::Operations operations) {
-  std::string order;
-  for (int index = 0; index < operations.count(); ++index) {
-    order.push_back(static_cast<char>('0' + static_cast<int>(operations.at(index))));
+// A number that orders sets of operations as their signs sort in a
+// dictionary: the places of the operations in canonical order, each plus
+// one, as the digits of a number of base 5 of four digits, the missing ones
+// 0. So "+" (1000) sorts before "+-" (1200), "+-x" (1230) and "-" (2000).
+int kind_order(records::Operations operations) {
+  int order = 0;
+  for (int index = 0; index < records::kOperationKinds; ++index) {
+    const int digit = index < operations.count() ? static_cast<int>(operations.at(index)) + 1 : 0;
+    order = order * 5 + digit;
   }
   return order;
 }
