@@ -1,9 +1,6 @@
 #include "progress/csv_rows.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
-#include <iterator>
 #include <string_view>
 
 #include "progress/output_text.h"
@@ -11,7 +8,9 @@
 #include "records/format.h"
 #include "records/operations.h"
 #include "records/timestamp.h"
+#include "text/number_format.h"
 #include "text/safe_text.h"
+#include "text/text_buffer.h"
 
 namespace progress {
 
@@ -40,35 +39,17 @@ void append_csv_row(const records::LoggedTest& test, std::string* out) {
   *at++ = ',';
   out->append(times, at);
   append_csv_name(test.name, out);
-  // Five numbers of at most 20 bytes each, a grade, an elapsed time, the
-  // operations' names and the separators between them.
-  char rest[5 * 20 + 2 + records::kMaxElapsedLength + sizeof(records::OperationsText::bytes) + 16];
-  const auto put_text = [](std::string_view text, char* to) {
-    return std::copy(text.begin(), text.end(), to);
-  };
-  const auto put_number = [&rest](std::int64_t value, char* to) {
-    return std::to_chars(to, std::end(rest), value).ptr;
-  };
-  at = rest;
-  *at++ = ',';
-  at = put_number(test.addend_limit, at);
-  *at++ = ',';
-  at = put_number(test.right, at);
-  *at++ = ',';
-  at = put_number(records::kProblemCount, at);
-  *at++ = ',';
-  at = put_number(test.percent, at);
-  *at++ = ',';
-  at = put_text(records::letter_grade(test.percent), at);
-  *at++ = ',';
-  // As the block reader reads it: at most kMaxElapsedLength bytes.
-  at = put_text(test.elapsed.substr(0, records::kMaxElapsedLength), at);
-  *at++ = ',';
-  at = put_number(test.rating, at);
-  *at++ = ',';
-  at = put_text(records::names(test.operations).view(), at);
-  at = put_text("\r\n", at);
-  out->append(rest, at);
+  // Five numbers of at most 20 bytes each, a grade, an elapsed time as the
+  // block reader reads it, the operations' names and the separators: room
+  // to spare.
+  text::TextBuffer<256> rest;
+  rest << ',' << text::format_integer(test.addend_limit).view() << ','
+       << text::format_integer(test.right).view() << ','
+       << text::format_integer(records::kProblemCount).view() << ','
+       << text::format_integer(test.percent).view() << ',' << records::letter_grade(test.percent)
+       << ',' << test.elapsed << ',' << text::format_integer(test.rating).view() << ','
+       << records::names(test.operations).view() << "\r\n";
+  out->append(rest.view());
 }
 
 // A spreadsheet that splits the line on ';' sees quotes only at the start
