@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "records/format.h"
 #include "records/number_field.h"
@@ -52,6 +53,29 @@ class FieldReader {
     if (size == 0) return false;
     rest_.remove_prefix(size);
     return end_field();
+  }
+
+  // The next field, one of `words`: its place among them in `*index`.
+  // False as for text(), and for any other field. An unquoted field is
+  // compared where it stands.
+  bool one_of(std::span<const std::string_view> words, std::size_t* index) {
+    if (ended_) return false;
+    if (rest_.starts_with('"')) {
+      const std::optional<std::string_view> field = text();
+      if (!field) return false;
+      const auto found = std::find(words.begin(), words.end(), *field);
+      *index = static_cast<std::size_t>(found - words.begin());
+      return found != words.end();
+    }
+    for (std::size_t at = 0; at < words.size(); ++at) {
+      const std::string_view word = words[at];
+      if (rest_.starts_with(word) && (rest_.size() == word.size() || rest_[word.size()] == ',')) {
+        rest_.remove_prefix(word.size());
+        *index = at;
+        return end_field();
+      }
+    }
+    return false;
   }
 
   // Whether the last field read was the line's last.
@@ -258,20 +282,20 @@ bool read_problem(FieldReader* fields, Answer* answer) {
                 kMillisecondsField == 11 && kAnswerFields == 12);
   std::int64_t problem = 0;
   if (!fields->number(1, kProblemCount, &problem)) return false;
-  const std::optional<std::string_view> operation_text = fields->text();
-  const std::optional<Operation> operation =
-      operation_text ? parse_operation(*operation_text) : std::nullopt;
+  std::size_t kind = 0;
+  if (!fields->one_of(kOperationNames, &kind)) return false;
+  const auto operation = static_cast<Operation>(kind);
   std::int64_t first = 0, second = 0, correct = 0, given = 0, right = 0, milliseconds = 0;
-  if (!operation || !fields->number(kInt32Min, kInt32Max, &first) ||
+  if (!fields->number(kInt32Min, kInt32Max, &first) ||
       !fields->number(kInt32Min, kInt32Max, &second) ||
       !fields->number(kInt64Min, kInt64Max, &correct) ||
       !fields->number(kInt32Min, kInt32Max, &given) || !fields->number(0, 1, &right) ||
       !fields->number(0, kUint32Max, &milliseconds) || !fields->ended() ||
-      result_of(*operation, first, second) != correct || (right == 1) != (given == correct)) {
+      result_of(operation, first, second) != correct || (right == 1) != (given == correct)) {
     return false;
   }
   answer->problem = static_cast<std::int32_t>(problem);
-  answer->operation = *operation;
+  answer->operation = operation;
   answer->first = first;
   answer->second = second;
   answer->correct = correct;
