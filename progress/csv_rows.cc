@@ -7,7 +7,10 @@
 #include "records/answers_format.h"
 #include "records/format.h"
 #include "records/operations.h"
+#include "records/timestamp.h"
+#include "text/number_format.h"
 #include "text/safe_text.h"
+#include "text/text_buffer.h"
 
 namespace progress {
 
@@ -27,31 +30,27 @@ void append_csv_header(std::string* out) {
       "review\r\n");
 }
 
+// The fields before the name and after it are each put together in a
+// buffer of their own and appended at once.
 void append_csv_row(const records::LoggedTest& test, std::string* out) {
-  append_iso_date_time(test.start, 'T', out);
-  out->push_back(',');
-  append_iso_date_time(test.end, 'T', out);
-  out->push_back(',');
+  char times[2 * records::kIsoDateTimeRoom + 2];
+  char* at = records::put_iso_date_time(test.start, 'T', times);
+  *at++ = ',';
+  at = records::put_iso_date_time(test.end, 'T', at);
+  *at++ = ',';
+  out->append(times, at);
   append_csv_name(test.name, out);
-  out->push_back(',');
-  append_integer(test.addend_limit, out);
-  out->push_back(',');
-  append_integer(test.right, out);
-  out->push_back(',');
-  append_integer(records::kProblemCount, out);
-  out->push_back(',');
-  append_integer(test.percent, out);
-  out->push_back(',');
-  out->append(records::letter_grade(test.percent));
-  out->push_back(',');
-  out->append(test.elapsed);
-  out->push_back(',');
-  append_integer(test.rating, out);
-  out->push_back(',');
-  out->append(records::names(test.operations).view());
-  out->push_back(',');
-  out->push_back(test.review ? '1' : '0');
-  out->append("\r\n");
+  // Five numbers of at most 20 bytes each, a grade, an elapsed time as the
+  // block reader reads it, the operations' names and the separators: room
+  // to spare.
+  text::TextBuffer<256> rest;
+  rest << ',' << text::format_integer(test.addend_limit).view() << ','
+       << text::format_integer(test.right).view() << ','
+       << text::format_integer(records::kProblemCount).view() << ','
+       << text::format_integer(test.percent).view() << ',' << records::letter_grade(test.percent)
+       << ',' << test.elapsed << ',' << text::format_integer(test.rating).view() << ','
+       << records::names(test.operations).view() << ',' << (test.review ? "1" : "0") << "\r\n";
+  out->append(rest.view());
 }
 
 // A spreadsheet that splits the line on ';' sees quotes only at the start

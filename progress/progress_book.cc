@@ -7,7 +7,7 @@ namespace progress {
 namespace {
 
 TestKey key_of(const text::CivilTime& start);
-std::string kind_order(records::Operations operations, bool review);
+int kind_order(records::Operations operations, bool review);
 template <typename Test>
 void place(const Test& test, std::size_t limit, std::vector<Test>* tests);
 
@@ -104,16 +104,14 @@ ChildProgress& ProgressBook::child_named(const records::LoggedTest& test) {
       (!keep_.by_kind || (last_->operations == test.operations && last_->review == test.review))) {
     return *last_;
   }
-  key_.assign(test.name);
-  if (keep_.by_kind) {
-    key_.push_back('\0');
-    key_.append(kind_order(test.operations, test.review));
-  }
-  auto found = children_.lower_bound(key_);
-  if (found == children_.end() || found->first != key_) {
-    found = children_.emplace_hint(
-        found, key_, ChildProgress{.operations = test.operations, .review = test.review});
-    found->second.name = std::string_view(found->first).substr(0, test.name.size());
+  const ChildKeyView key{.name = test.name,
+                         .kind = keep_.by_kind ? kind_order(test.operations, test.review) : 0};
+  auto found = children_.lower_bound(key);
+  if (found == children_.end() || ChildOrder()(key, found->first)) {
+    found =
+        children_.emplace_hint(found, ChildKey{.name = std::string(test.name), .kind = key.kind},
+                               ChildProgress{.operations = test.operations, .review = test.review});
+    found->second.name = found->first.name;
   }
   last_ = &found->second;
   return *last_;
@@ -130,18 +128,19 @@ TestKey key_of(const text::CivilTime& start) {
               start.second};
 }
 
-// The kind as a text that sorts the operations like their signs in a
-// dictionary: the digit of each operation's place in canonical order, so
-// "+" ("0") sorts before "+-" ("01"), "+-x" ("012") and "-" ("1"). A review
-// adds a space, which sorts before every digit, so it follows the normal
-// tests of its operations at once: "01" before "01 " before "012".
-std::string kind_order(records::Operations operations, bool review) {
-  std::string order;
-  for (int index = 0; index < operations.count(); ++index) {
-    order.push_back(static_cast<char>('0' + static_cast<int>(operations.at(index))));
+// A number that orders kinds as their signs sort in a dictionary, a review
+// right after the normal tests of its operations: the places of the
+// operations in canonical order, each plus one, as the digits of a number
+// of base 5 of four digits, the missing ones 0, then one binary digit for a
+// review. So "+" (1000) sorts before "+-" (1200), "+- review", "+-x" (1230)
+// and "-" (2000).
+int kind_order(records::Operations operations, bool review) {
+  int order = 0;
+  for (int index = 0; index < records::kOperationKinds; ++index) {
+    const int digit = index < operations.count() ? static_cast<int>(operations.at(index)) + 1 : 0;
+    order = order * 5 + digit;
   }
-  if (review) order.push_back(' ');
-  return order;
+  return order * 2 + (review ? 1 : 0);
 }
 
 // Places `test` among the latest `tests`, at most `limit` of them in key

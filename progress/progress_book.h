@@ -141,16 +141,39 @@ class ProgressBook {
   std::vector<const ChildProgress*> finish();
 
  private:
+  // A child's place in the book: its name, then, when the book keeps kinds
+  // apart, the order of its kind (kind_order() in progress_book.cc), else
+  // 0. A test's child is looked up by a view of the test's name.
+  struct ChildKey {
+    std::string name;
+    int kind = 0;
+  };
+  struct ChildKeyView {
+    std::string_view name;
+    int kind = 0;
+  };
+  // Orders children by name in byte order, then by kind: the order finish()
+  // returns. Compares keys and views alike, so that a test's child is found
+  // without a copy of its name.
+  struct ChildOrder {
+    using is_transparent = void;
+    static ChildKeyView view(const ChildKey& key) { return {key.name, key.kind}; }
+    static ChildKeyView view(const ChildKeyView& key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      const ChildKeyView left = view(a);
+      const ChildKeyView right = view(b);
+      const int names = left.name.compare(right.name);
+      return names != 0 ? names < 0 : left.kind < right.kind;
+    }
+  };
+
   ChildProgress& child_named(const records::LoggedTest& test);
 
   Keep keep_;
   std::uint64_t file_ = 0;
-  std::string key_;                // the map key of the test being added
   ChildProgress* last_ = nullptr;  // the child of the test added last
-  // By name, then when kinds are kept apart a NUL (which no name holds) and
-  // the kind's order (kind_order() in progress_book.cc): the order finish()
-  // returns.
-  std::map<std::string, ChildProgress, std::less<>> children_;
+  std::map<ChildKey, ChildProgress, ChildOrder> children_;
 };
 
 }  // namespace progress

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "records/format.h"
 #include "records/number_field.h"
@@ -11,20 +12,98 @@ namespace records {
 
 namespace {
 
-using Fields = std::array<std::string_view, kAnswerFields>;
-
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kUint32Max = std::numeric_limits<std::uint32_t>::max();
 
-bool split_fields(std::string_view line, Fields* fields, std::size_t* head_size,
-                  std::string* name_room);
-bool read_problem(const Fields& fields, Answer* answer);
+std::optional<std::string_view> take_field(std::string_view* rest, std::string* room);
+bool parse_integer(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t* value);
+
+// The fields of a line, read from the front in turn by RFC 4180: each is
+// followed by a comma, and the line's last by the line's end. A quoted
+// field with doubled quotes is put, unquoted, into the room given, which
+// only the name may need.
+class FieldReader {
+ public:
+  FieldReader(std::string_view line, std::string* room) : line_(line), rest_(line), room_(room) {}
+
+  // The next field. Nothing when the line has ended, for a quote inside an
+  // unquoted field, or for a quoted field not closed or followed by other
+  // text.
+  std::optional<std::string_view> text() {
+    if (ended_) return std::nullopt;
+    const std::optional<std::string_view> field = take_field(&rest_, room_);
+    if (!field || !end_field()) return std::nullopt;
+    return field;
+  }
+
+  // The next field, a number in [min, max] written as the drill writes
+  // numbers (number_field.h), in `*value`. False as for text(), and for any
+  // other field. An unquoted field is read where it stands: the number
+  // ends where the field does.
+  bool number(std::int64_t min, std::int64_t max, std::int64_t* value) {
+    if (rest_.starts_with('"')) {
+      const std::optional<std::string_view> field = text();
+      return field && parse_integer(*field, min, max, value);
+    }
+    if (ended_) return false;
+    const std::size_t size = read_number_field(rest_, min, max, value);
+    if (size == 0) return false;
+    rest_.remove_prefix(size);
+    return end_field();
+  }
+
+  // The next field, one of `words`: its place among them in `*index`.
+  // False as for text(), and for any other field. An unquoted field is
+  // compared where it stands.
+  bool one_of(std::span<const std::string_view> words, std::size_t* index) {
+    if (ended_) return false;
+    if (rest_.starts_with('"')) {
+      const std::optional<std::string_view> field = text();
+      if (!field) return false;
+      const auto found = std::find(words.begin(), words.end(), *field);
+      *index = static_cast<std::size_t>(found - words.begin());
+      return found != words.end();
+    }
+    for (std::size_t at = 0; at < words.size(); ++at) {
+      const std::string_view word = words[at];
+      if (rest_.starts_with(word) && (rest_.size() == word.size() || rest_[word.size()] == ',')) {
+        rest_.remove_prefix(word.size());
+        *index = at;
+        return end_field();
+      }
+    }
+    return false;
+  }
+
+  // Whether the last field read was the line's last.
+  bool ended() const { return ended_; }
+  // How many bytes of the line the fields read so far take, with the comma
+  // after the last.
+  std::size_t read_size() const { return line_.size() - rest_.size(); }
+
+ private:
+  // Takes the comma after a field, or ends the line. False for other text.
+  bool end_field() {
+    if (rest_.empty()) {
+      ended_ = true;
+      return true;
+    }
+    if (rest_.front() != ',') return false;
+    rest_.remove_prefix(1);
+    return true;
+  }
+
+  std::string_view line_;
+  std::string_view rest_;
+  std::string* room_;
+  bool ended_ = false;
+};
+
+bool read_problem(FieldReader* fields, Answer* answer);
 bool unguard_name(std::string_view logged, std::string* name);
-std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t min,
-                                          std::int64_t max);
 std::optional<std::int64_t> parse_started(std::string_view text);
 std::optional<Operations> parse_operations(std::string_view text);
 
@@ -100,31 +179,45 @@ bool AnswersReader::take_line(std::string_view line) {
 }
 
 // Reads a line's fields into `*answer`, and its head into the open test's
-// when `*same_head` comes back true, else into the other test's. Fails when
-// a field is not valid or the fields contradict each other.
+// when `*same_head` comes back true, else into the other test's. The head
+// is the open test's when the line starts with its text and the comma
+// after it: a head's text ends where its last field ends, so the line's
+// head fields are then the open test's, read already. Fails when a field
+// is not valid or the fields contradict each other.
 bool AnswersReader::read_line(std::string_view line, Answer* answer, bool* same_head) {
-  Fields fields;
-  std::size_t head_size = 0;
-  if (!split_fields(line, &fields, &head_size, &name_room_)) return false;
-  const std::string_view text = line.substr(0, head_size);
-  *same_head = text == tests_[open_].head.text;
-  Head& head = *same_head ? tests_[open_].head : tests_[1 - open_].head;
-  if (!*same_head) {
-    head.text.clear();
-    const std::optional<std::int64_t> started = parse_started(fields[kStartedField]);
-    const std::optional<Operations> operations = parse_operations(fields[kOperationsField]);
-    const std::optional<std::int64_t> limit =
-        parse_integer(fields[kLimitField], kInt32Min, kInt32Max);
-    if (!started || !operations || !limit || !unguard_name(fields[kNameField], &head.name)) {
-      return false;
-    }
-    head.text.assign(text);
-    head.started.assign(fields[kStartedField]);
-    head.started_key = *started;
-    head.operations = *operations;
-    head.limit = static_cast<std::int32_t>(*limit);
+  const Head& open = tests_[open_].head;
+  *same_head = !open.text.empty() && line.size() > open.text.size() &&
+               line[open.text.size()] == ',' && line.starts_with(open.text);
+  if (!*same_head && !read_head(line, &tests_[1 - open_].head)) return false;
+  const Head& head = *same_head ? open : tests_[1 - open_].head;
+  FieldReader fields(line.substr(head.text.size() + 1), &name_room_);
+  return read_problem(&fields, answer) && head.operations.has(answer->operation);
+}
+
+// Reads the head fields at the start of `line` into `*head`. Fails, with
+// the head's text empty, when a field is not valid or no field follows.
+bool AnswersReader::read_head(std::string_view line, Head* head) {
+  static_assert(kStartedField == 0 && kNameField == 1 && kOperationsField == 2 &&
+                kLimitField == 3 && kProblemField == 4);
+  head->text.clear();
+  FieldReader fields(line, &name_room_);
+  const std::optional<std::string_view> started_text = fields.text();
+  const std::optional<std::string_view> name = fields.text();
+  if (!started_text || !name || !unguard_name(*name, &head->name)) return false;
+  const std::optional<std::string_view> operations_text = fields.text();
+  std::int64_t limit = 0;
+  if (!operations_text || !fields.number(kInt32Min, kInt32Max, &limit) || fields.ended()) {
+    return false;
   }
-  return read_problem(fields, answer) && head.operations.has(answer->operation);
+  const std::optional<std::int64_t> started = parse_started(*started_text);
+  const std::optional<Operations> operations = parse_operations(*operations_text);
+  if (!started || !operations) return false;
+  head->text.assign(line.substr(0, fields.read_size() - 1));
+  head->started.assign(*started_text);
+  head->started_key = *started;
+  head->operations = *operations;
+  head->limit = static_cast<std::int32_t>(limit);
+  return true;
 }
 
 // Hands out the open test, if it has any answers, in handed_, and opens
@@ -144,41 +237,15 @@ bool AnswersReader::close_test() {
 
 namespace {
 
-std::optional<std::string_view> take_field(std::string_view* rest, std::string* room);
 std::optional<Operation> parse_operation(std::string_view text);
 std::optional<std::int64_t> result_of(Operation operation, std::int64_t first, std::int64_t second);
-
-// Splits `line` into exactly kAnswerFields fields by RFC 4180, and sets
-// `head_size` to the size of the line's start up to the limit's end. A
-// quoted field with doubled quotes is put, unquoted, into `name_room`,
-// which only the name may need. Fails on too few or too many fields, a
-// quote inside an unquoted field, or a quoted field not closed or followed
-// by other text.
-bool split_fields(std::string_view line, Fields* fields, std::size_t* head_size,
-                  std::string* name_room) {
-  std::string_view rest = line;
-  for (std::size_t index = 0; index < kAnswerFields; ++index) {
-    const std::optional<std::string_view> field = take_field(&rest, name_room);
-    if (!field) return false;
-    (*fields)[index] = *field;
-    if (index == kLimitField) *head_size = line.size() - rest.size();
-    if (index + 1 == kAnswerFields) return rest.empty();
-    if (!rest.starts_with(',')) return false;
-    rest.remove_prefix(1);
-  }
-  return false;
-}
 
 // Takes one field from the front of `rest`, leaving the comma after it.
 std::optional<std::string_view> take_field(std::string_view* rest, std::string* room) {
   if (!rest->starts_with('"')) {
-    // One pass over the field's few bytes, for its end and for a quote.
-    std::size_t end = 0;
-    for (; end < rest->size() && (*rest)[end] != ','; ++end) {
-      if ((*rest)[end] == '"') return std::nullopt;
-    }
-    const std::string_view field = rest->substr(0, end);
-    rest->remove_prefix(end);
+    const std::string_view field = rest->substr(0, rest->find(','));
+    if (field.find('"') != std::string_view::npos) return std::nullopt;
+    rest->remove_prefix(field.size());
     return field;
   }
   // A quoted field: its view when it holds no doubled quote, else its text
@@ -205,38 +272,36 @@ std::optional<std::string_view> take_field(std::string_view* rest, std::string* 
   }
 }
 
-// Reads the fields of the problem (from the fifth on) into `answer`. Fails
-// when a field is not valid or the fields contradict each other: the right
-// answer is the result of the two numbers, and the answer is marked right
-// exactly when it is that.
-bool read_problem(const Fields& fields, Answer* answer) {
-  const std::optional<std::int64_t> problem =
-      parse_integer(fields[kProblemField], 1, kProblemCount);
-  const std::optional<Operation> operation = parse_operation(fields[kOperationField]);
-  const std::optional<std::int64_t> first =
-      parse_integer(fields[kFirstField], kInt32Min, kInt32Max);
-  const std::optional<std::int64_t> second =
-      parse_integer(fields[kSecondField], kInt32Min, kInt32Max);
-  const std::optional<std::int64_t> correct =
-      parse_integer(fields[kCorrectField], kInt64Min, kInt64Max);
-  const std::optional<std::int64_t> given =
-      parse_integer(fields[kAnswerField], kInt32Min, kInt32Max);
-  const std::optional<std::int64_t> right = parse_integer(fields[kRightField], 0, 1);
-  const std::optional<std::int64_t> milliseconds =
-      parse_integer(fields[kMillisecondsField], 0, kUint32Max);
-  if (!problem || !operation || !first || !second || !correct || !given || !right ||
-      !milliseconds || result_of(*operation, *first, *second) != *correct ||
-      (*right == 1) != (*given == *correct)) {
+// Reads the fields of the problem (from the fifth on, the line's last)
+// into `answer`. Fails when a field is not valid or the fields contradict
+// each other: the right answer is the result of the two numbers, and the
+// answer is marked right exactly when it is that.
+bool read_problem(FieldReader* fields, Answer* answer) {
+  static_assert(kOperationField == 5 && kFirstField == 6 && kSecondField == 7 &&
+                kCorrectField == 8 && kAnswerField == 9 && kRightField == 10 &&
+                kMillisecondsField == 11 && kAnswerFields == 12);
+  std::int64_t problem = 0;
+  if (!fields->number(1, kProblemCount, &problem)) return false;
+  std::size_t kind = 0;
+  if (!fields->one_of(kOperationNames, &kind)) return false;
+  const auto operation = static_cast<Operation>(kind);
+  std::int64_t first = 0, second = 0, correct = 0, given = 0, right = 0, milliseconds = 0;
+  if (!fields->number(kInt32Min, kInt32Max, &first) ||
+      !fields->number(kInt32Min, kInt32Max, &second) ||
+      !fields->number(kInt64Min, kInt64Max, &correct) ||
+      !fields->number(kInt32Min, kInt32Max, &given) || !fields->number(0, 1, &right) ||
+      !fields->number(0, kUint32Max, &milliseconds) || !fields->ended() ||
+      result_of(operation, first, second) != correct || (right == 1) != (given == correct)) {
     return false;
   }
-  answer->problem = static_cast<std::int32_t>(*problem);
-  answer->operation = *operation;
-  answer->first = *first;
-  answer->second = *second;
-  answer->correct = *correct;
-  answer->answer = *given;
-  answer->right = *right == 1;
-  answer->milliseconds = static_cast<std::uint32_t>(*milliseconds);
+  answer->problem = static_cast<std::int32_t>(problem);
+  answer->operation = operation;
+  answer->first = first;
+  answer->second = second;
+  answer->correct = correct;
+  answer->answer = given;
+  answer->right = right == 1;
+  answer->milliseconds = static_cast<std::uint32_t>(milliseconds);
   return true;
 }
 
@@ -265,15 +330,10 @@ bool unguard_name(std::string_view logged, std::string* name) {
 }
 
 // A whole field that is a number in [min, max], written as the drill
-// writes numbers (number_field.h: no '+', no leading zero, no "-0").
-// Nothing for any other text.
-std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t min,
-                                          std::int64_t max) {
-  std::int64_t value = 0;
-  if (text.empty() || read_number_field(text, min, max, &value) != text.size()) {
-    return std::nullopt;
-  }
-  return value;
+// writes numbers (number_field.h: no '+', no leading zero, no "-0"), in
+// `*value`. False for any other text.
+bool parse_integer(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t* value) {
+  return !text.empty() && read_number_field(text, min, max, value) == text.size();
 }
 
 // "YYYY-MM-DDTHH:MM:SS" packed into a number that grows with the time.

@@ -126,6 +126,7 @@ class AnswersReader {
 
   bool take_line(std::string_view line);
   bool read_line(std::string_view line, Answer* answer, bool* same_head);
+  bool read_head(std::string_view line, Head* head);
   bool close_test();
 
   LineSplitter lines_;

@@ -51,7 +51,6 @@ class Fields {
   std::string_view rest_;
 };
 
-bool is_separator(std::string_view line, std::string_view* site);
 bool read_name(std::string_view line, std::string_view* name);
 bool read_elapsed(std::string_view line, std::string_view* text, double* seconds);
 bool read_description(std::string_view line, LoggedTest* test);
@@ -63,10 +62,26 @@ Fingerprint fingerprint_of(const LoggedTest& test, FingerprintKey key);
 
 }  // namespace
 
+// Reads line by line. The line the open block expects next goes into its
+// test, and the last one hands the test out; any other line is taken by
+// take_other_line().
 const LoggedTest* BlockReader::next() {
   std::string_view line;
   while (lines_.next(&line)) {
-    if (take_line(line)) return &test_;
+    ++counts_.lines;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (index_ == 0 || line.size() > kMaxLineLength || !read_line(line)) {
+      take_other_line(line);
+    } else if (++index_ == kBlockLines) {
+      index_ = 0;
+      test_.site = site_;
+      test_.name = name_;
+      test_.elapsed = elapsed_;
+      test_.first_line = block_first_line_;
+      test_.fingerprint = fingerprints_ ? fingerprint_of(test_, fingerprint_key_) : Fingerprint{};
+      ++counts_.tests;
+      return &test_;
+    }
   }
   return nullptr;
 }
@@ -83,44 +98,6 @@ const ReadCounts& BlockReader::finish() {
   index_ = 0;
   close_skipped(&open_range_, &counts_);
   return counts_;
-}
-
-// Reads one line, without its LF. Returns whether it ends a whole block.
-// A separator line starts a block wherever it appears; one that comes in
-// the middle of a block cuts that block off.
-bool BlockReader::take_line(std::string_view line) {
-  const std::uint64_t number = ++counts_.lines;
-  // A byte-order mark at the start of the file, or before a separator line
-  // where two logs saved on Windows were joined, is passed over.
-  if (line.starts_with(kByteOrderMark) &&
-      (number == 1 || line.substr(kByteOrderMark.size()).starts_with(kSeparatorHead))) {
-    line.remove_prefix(kByteOrderMark.size());
-  }
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  if (line.size() <= kMaxLineLength) {
-    std::string_view site;
-    if (is_separator(line, &site)) {
-      if (index_ > 0) skip(block_first_line_, number - 1);
-      site_.assign(site);
-      block_first_line_ = number;
-      index_ = 1;
-      return false;
-    }
-    if (index_ > 0 && read_line(line)) {
-      if (++index_ < kBlockLines) return false;
-      index_ = 0;
-      test_.site = site_;
-      test_.name = name_;
-      test_.elapsed = elapsed_;
-      test_.first_line = block_first_line_;
-      test_.fingerprint = fingerprints_ ? fingerprint_of(test_, fingerprint_key_) : Fingerprint{};
-      ++counts_.tests;
-      return true;
-    }
-  }
-  skip(index_ > 0 ? block_first_line_ : number, number);
-  index_ = 0;
-  return false;
 }
 
 // Reads line index_ (1 to 8) of a block into test_, keeping its texts.
@@ -155,23 +132,45 @@ bool BlockReader::read_line(std::string_view line) {
   }
 }
 
+// Takes a line, the last one counted, that is not the line the open
+// block expects, if any: it cuts the open block off, and starts a block
+// when it is a separator line, wherever it appears. No line of a block
+// reads as a separator line.
+void BlockReader::take_other_line(std::string_view line) {
+  const std::uint64_t number = counts_.lines;
+  if (read_separator(line)) {
+    if (index_ > 0) skip(block_first_line_, number - 1);
+    block_first_line_ = number;
+    index_ = 1;
+    return;
+  }
+  skip(index_ > 0 ? block_first_line_ : number, number);
+  index_ = 0;
+}
+
+// Reads a separator line into site_. A byte-order mark before it, at the
+// start of the file or where two logs saved on Windows were joined, is
+// passed over. The site name runs from the head to the tail's hyphens at
+// the line's end; it is not empty and holds no whitespace, and may end in
+// '-' itself. A log names few sites, so a name is checked and kept only
+// when it is not the one kept already.
+bool BlockReader::read_separator(std::string_view line) {
+  if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  Fields fields(line);
+  if (line.size() > kMaxLineLength || !fields.text(kSeparatorHead)) return false;
+  const std::string_view site = fields.up_to_tail(kSeparatorTail);
+  if (site.empty()) return false;
+  if (site == site_) return true;
+  if (holds_space(site)) return false;
+  site_.assign(site);
+  return true;
+}
+
 void BlockReader::skip(std::uint64_t first, std::uint64_t last) {
   count_skipped(first, last, &open_range_, &counts_);
 }
 
 namespace {
-
-// The separator line: the site name runs from the head to the tail's
-// hyphens at the line's end; it is not empty and holds no whitespace, and
-// may end in '-' itself.
-bool is_separator(std::string_view line, std::string_view* site) {
-  Fields fields(line);
-  if (!fields.text(kSeparatorHead)) return false;
-  const std::string_view name = fields.up_to_tail(kSeparatorTail);
-  if (name.empty() || holds_space(name)) return false;
-  *site = name;
-  return true;
-}
 
 // The name runs to the line's last byte, a ':', so a name may hold ':' too.
 bool read_name(std::string_view line, std::string_view* name) {

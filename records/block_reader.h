@@ -83,8 +83,9 @@ class BlockReader {
   const ReadCounts& finish();
 
  private:
-  bool take_line(std::string_view line);
   bool read_line(std::string_view line);
+  void take_other_line(std::string_view line);
+  bool read_separator(std::string_view line);
   void skip(std::uint64_t first, std::uint64_t last);
 
   LineSplitter lines_;

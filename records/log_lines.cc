@@ -6,23 +6,13 @@
 
 namespace records {
 
-bool LineSplitter::next(std::string_view* line) {
-  if (rest_.empty()) return false;
-  const std::size_t end = rest_.find('\n');
-  if (end == std::string_view::npos) {
-    keep_partial(rest_);
-    rest_ = {};
-    return false;
-  }
-  *line = rest_.substr(0, end);
-  rest_.remove_prefix(end + 1);
-  if (!partial_.empty()) {
-    keep_partial(*line);
-    line_.swap(partial_);
-    partial_.clear();
-    *line = line_;
-  }
-  return true;
+// Puts the start of a line kept from the pieces before in front of its
+// end, `*line`, which then views the whole line.
+void LineSplitter::join_partial(std::string_view* line) {
+  keep_partial(*line);
+  line_.swap(partial_);
+  partial_.clear();
+  *line = line_;
 }
 
 // Keeps the part of a line that a piece ends in, up to two bytes more than

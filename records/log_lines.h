@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,21 @@ class LineSplitter {
   // The next whole line in `*line`, without its LF (a CR before it stays).
   // False when the pieces given are used up; the start of a line that goes
   // on in a later piece is then kept for it. The line stays valid until
-  // the next call.
-  bool next(std::string_view* line);
+  // the next call. Defined here: it runs once a line of every file read.
+  bool next(std::string_view* line) {
+    if (rest_.empty()) return false;
+    const auto* end = static_cast<const char*>(std::memchr(rest_.data(), '\n', rest_.size()));
+    if (end == nullptr) {
+      keep_partial(rest_);
+      rest_ = {};
+      return false;
+    }
+    const auto size = static_cast<std::size_t>(end - rest_.data());
+    *line = rest_.substr(0, size);
+    rest_.remove_prefix(size + 1);
+    if (!partial_.empty()) join_partial(line);
+    return true;
+  }
 
   // Whether the file read so far ends in a line without LF. finish() ends
   // it.
@@ -40,6 +54,7 @@ class LineSplitter {
 
  private:
   void keep_partial(std::string_view part);
+  void join_partial(std::string_view* line);
 
   std::string_view rest_;  // the bytes of the piece not cut yet
   std::string partial_;    // the start of a line that goes on in a later piece

@@ -13,9 +13,15 @@ namespace records {
 
 namespace {
 
+// Where the parts of a timestamp text start: the hours, minutes and
+// seconds, and the year with the space before it.
+constexpr std::size_t kHourAt = 11;
+constexpr std::size_t kMinuteAt = 14;
+constexpr std::size_t kSecondAt = 17;
+constexpr std::size_t kYearAt = 19;
+
 std::string_view name_of(std::string_view names, int index, int count);
 void put_number(Timestamp& text, std::int64_t value, std::size_t width, char fill);
-bool same_date(std::string_view text, std::string_view other);
 std::optional<int> name_index(std::string_view names, std::string_view name);
 std::optional<int> two_digits(std::string_view text, int max);
 std::optional<std::int64_t> parse_year(std::string_view text);
@@ -79,9 +85,9 @@ std::optional<text::CivilTime> read_timestamp(std::string_view text) {
   const std::optional<int> weekday = name_index(kDayNames, std::string_view(at, 3));
   const std::optional<int> month = name_index(kMonthNames, std::string_view(at + 4, 3));
   const std::optional<int> day = two_digits(std::string_view(at + 8, 2), 31);
-  const std::optional<int> hour = two_digits(std::string_view(at + 11, 2), 23);
-  const std::optional<int> minute = two_digits(std::string_view(at + 14, 2), 59);
-  const std::optional<int> second = two_digits(std::string_view(at + 17, 2), 60);
+  const std::optional<int> hour = two_digits(std::string_view(at + kHourAt, 2), 23);
+  const std::optional<int> minute = two_digits(std::string_view(at + kMinuteAt, 2), 59);
+  const std::optional<int> second = two_digits(std::string_view(at + kSecondAt, 2), 60);
   const std::optional<std::int64_t> year = parse_year(std::string_view(at + 20, text.size() - 20));
   if (!weekday || !month || !day || !hour || !minute || !second || !year || *day < 1 ||
       *day > days_in_month(*year, *month + 1) || weekday_of(*year, *month + 1, *day) != *weekday) {
@@ -96,10 +102,19 @@ std::optional<text::CivilTime> read_timestamp(std::string_view text) {
                          .weekday = static_cast<std::uint8_t>(*weekday)};
 }
 
-bool TimestampReader::read_other(std::string_view text, text::CivilTime* time) {
-  static_assert(kTimestampSize == kUnknownTime.size());
-  if (same_date(text, std::string_view(last_text_, last_size_))) {
-    return read_time_of_day(text, last_time_, time);
+bool TimestampReader::read(std::string_view text, text::CivilTime* time) {
+  if (same_date(text)) {
+    const std::optional<int> hour = two_digits(text.substr(kHourAt, 2), 23);
+    const std::optional<int> minute = two_digits(text.substr(kMinuteAt, 2), 59);
+    const std::optional<int> second = two_digits(text.substr(kSecondAt, 2), 60);
+    if (!hour || !minute || !second || text[kMinuteAt - 1] != ':' || text[kSecondAt - 1] != ':') {
+      return false;
+    }
+    *time = last_time_;
+    time->hour = static_cast<std::uint8_t>(*hour);
+    time->minute = static_cast<std::uint8_t>(*minute);
+    time->second = static_cast<std::uint8_t>(*second);
+    return true;
   }
   const std::optional<text::CivilTime> read = read_timestamp(text);
   if (!read) return false;
@@ -110,6 +125,15 @@ bool TimestampReader::read_other(std::string_view text, text::CivilTime* time) {
     last_time_ = *read;
   }
   return true;
+}
+
+// Whether `text` differs from the last text kept at most in its time of
+// day, "hh:mm:ss" from kHourAt up to kYearAt.
+bool TimestampReader::same_date(std::string_view text) const {
+  if (text.size() != last_size_ || text.size() <= kYearAt) return false;
+  const std::string_view last(last_text_, last_size_);
+  return text.substr(0, kHourAt) == last.substr(0, kHourAt) &&
+         text.substr(kYearAt) == last.substr(kYearAt);
 }
 
 namespace {
@@ -133,35 +157,6 @@ void put_number(Timestamp& text, std::int64_t value, std::size_t width, char fil
   }
   for (std::size_t size = digits.size(); size < width; ++size) text << std::string_view(&fill, 1);
   text << digits;
-}
-
-// Whether two timestamp texts differ at most in their time of day, the
-// "hh:mm:ss" from offset 11 to 19.
-bool same_date(std::string_view text, std::string_view other) {
-  constexpr std::size_t kTimeOfDay = 11;
-  constexpr std::size_t kYear = 19;
-  if (text.size() != other.size() || text.size() <= kYear) return false;
-  if (text.size() == kUnknownTime.size()) {
-    // The usual text of four-digit years, compared a word at a time:
-    // "Thu Jan 01" and " 2026" (bytes 0-7, 3-10 and 19-23).
-    const auto word = [](const char* bytes, std::size_t at) {
-      std::uint64_t value;
-      std::memcpy(&value, bytes + at, sizeof value);
-      return value;
-    };
-    const auto tail = [](const char* bytes) {
-      std::uint32_t value;
-      std::memcpy(&value, bytes + 20, sizeof value);
-      return value;
-    };
-    return word(text.data(), 0) == word(other.data(), 0) &&
-           word(text.data(), 3) == word(other.data(), 3) && text[19] == other[19] &&
-           tail(text.data()) == tail(other.data());
-  }
-  // Both are longer than kYear bytes.
-  return std::string_view(text.data(), kTimeOfDay) == std::string_view(other.data(), kTimeOfDay) &&
-         std::string_view(text.data() + kYear, text.size() - kYear) ==
-             std::string_view(other.data() + kYear, other.size() - kYear);
 }
 
 // The index of a three-letter name among `names`, three letters each.

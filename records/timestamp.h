@@ -8,10 +8,8 @@
 #ifndef RECORDS_TIMESTAMP_H_
 #define RECORDS_TIMESTAMP_H_
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,89 +54,16 @@ char* put_iso_date_time(const text::CivilTime& time, char separator, char* at);
 
 // Reads the timestamps of a log, which holds many of one day: a text of the
 // same date as the last one read that gave a known time is read by its time
-// of day alone. The block reader keeps one. A text of a four-digit year and
-// the last date, by far the most common, is read inline: it is two of every
-// block.
+// of day alone, as the rest of it was read before. The block reader keeps
+// one.
 class TimestampReader {
  public:
   // The time of `text` in `*time`, as read_timestamp reads it. False, with
   // `*time` as it was, when the text is no timestamp.
-  [[gnu::always_inline]] bool read(std::string_view text, text::CivilTime* time) {
-    // "Www Mmm dd " (bytes 0-10, as the words at 0 and 3) and " yyyy"
-    // (bytes 19-23) as in the last text read.
-    const std::string_view last(last_text_, last_size_);
-    if (text.size() != kTimestampSize || last.size() != kTimestampSize ||
-        word(text, 0) != word(last, 0) || word(text, 3) != word(last, 3) || text[19] != ' ' ||
-        quarter(text, 20) != quarter(last, 20)) {
-      return read_other(text, time);
-    }
-    return read_time_of_day(text, last_time_, time);
-  }
+  bool read(std::string_view text, text::CivilTime* time);
 
  private:
-  // The size of a timestamp of a four-digit year.
-  static constexpr std::size_t kTimestampSize = 24;
-
-  static std::uint64_t word(std::string_view text, std::size_t at) {
-    std::uint64_t value;
-    std::memcpy(&value, text.data() + at, sizeof value);
-    return value;
-  }
-  static std::uint32_t quarter(std::string_view text, std::size_t at) {
-    std::uint32_t value;
-    std::memcpy(&value, text.data() + at, sizeof value);
-    return value;
-  }
-
-  // The time `date` with the time of day of `text` ("hh:mm:ss" from byte
-  // 11, each part within its range) in `*time`. False, with `*time` as it
-  // was, when those bytes are no time of day.
-  [[gnu::always_inline]] static bool read_time_of_day(std::string_view text,
-                                                      const text::CivilTime& date,
-                                                      text::CivilTime* time) {
-    if constexpr (std::endian::native == std::endian::little) {
-      // The eight bytes as one word: the digits' bytes become 0-9 and the
-      // colons stay, each checked at once; then each pair of digits is
-      // joined in place (tens * 10 + ones, in the tens' byte).
-      constexpr std::uint64_t kDigitBytes = 0xFFFF00FFFF00FFFF;
-      constexpr std::uint64_t kColons = 0x00003A00003A0000;
-      const std::uint64_t bytes = word(text, 11);
-      const std::uint64_t less = bytes - (0x3030303030303030 & kDigitBytes);
-      // A byte below '0' borrows from the bytes after it, but it is itself
-      // then 0xD0 or more and the text is refused all the same.
-      const std::uint64_t not_digit = ((less | (less + 0x7676767676767676)) & 0x8080808080808080);
-      if ((not_digit & kDigitBytes) != 0 || (bytes & ~kDigitBytes) != kColons) return false;
-      const std::uint64_t digits = less & kDigitBytes;
-      const std::uint64_t pairs = digits * 10 + (digits >> 8);
-      const auto hour = static_cast<std::uint8_t>(pairs);
-      const auto minute = static_cast<std::uint8_t>(pairs >> 24);
-      const auto second = static_cast<std::uint8_t>(pairs >> 48);
-      if (hour > 23 || minute > 59 || second > 60) return false;
-      *time = date;
-      time->hour = hour;
-      time->minute = minute;
-      time->second = second;
-      return true;
-    }
-    const auto part = [&text](std::size_t at, unsigned max) {
-      const unsigned tens = static_cast<unsigned char>(text[at]) - '0';
-      const unsigned ones = static_cast<unsigned char>(text[at + 1]) - '0';
-      const unsigned value = tens * 10 + ones;
-      return tens < 10 && ones < 10 && value <= max ? static_cast<int>(value) : -1;
-    };
-    const int hour = part(11, 23);
-    const int minute = part(14, 59);
-    const int second = part(17, 60);
-    if (hour < 0 || minute < 0 || second < 0 || text[13] != ':' || text[16] != ':') return false;
-    *time = date;
-    time->hour = static_cast<std::uint8_t>(hour);
-    time->minute = static_cast<std::uint8_t>(minute);
-    time->second = static_cast<std::uint8_t>(second);
-    return true;
-  }
-
-  // Reads a text of another date, or of another size.
-  bool read_other(std::string_view text, text::CivilTime* time);
+  bool same_date(std::string_view text) const;
 
   // The last text that gave a known time, and that time. Every timestamp
   // read_timestamp() takes fits: a year has at most 18 digits.
