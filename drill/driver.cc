@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "console/console_input.h"
@@ -12,6 +14,8 @@
 #include "drill/problem.h"
 #include "drill/random.h"
 #include "drill/report.h"
+#include "drill/review.h"
+#include "records/answers_format.h"
 #include "records/format.h"
 #include "text/text_buffer.h"
 
@@ -50,7 +54,9 @@ class Drill : public files::LockWait {
         log_(surroundings.log),
         answers_(surroundings.answers),
         errors_(surroundings.errors),
-        operations_(surroundings.operations) {}
+        operations_(surroundings.operations),
+        review_(surroundings.review),
+        files_(surroundings.files) {}
 
   Ending run();
   // The text that was not a number, when the run ended on one.
@@ -64,6 +70,7 @@ class Drill : public files::LockWait {
   Ending read_name();
   Ending read_addend_limit();
   Ending run_test(Problem& problem);
+  std::optional<ReviewPlan> plan_review(Problem& problem);
   records::Operation choose_operation();
   Ending reject_number(Ending ending);
   void report_lost_block(std::string_view reason);
@@ -76,6 +83,8 @@ class Drill : public files::LockWait {
   files::Appender& answers_;
   console::ByteSink& errors_;
   const records::Operations operations_;
+  const bool review_;
+  FileOpener* files_;
   RandomSource random_;
   char name_[kWordBuffer] = {};
   std::size_t name_size_ = 0;
@@ -107,6 +116,7 @@ int run_command_line(int argc, const char* const* argv, Surroundings surrounding
       break;
   }
   surroundings.operations = command.operations;
+  surroundings.review = command.review;
   return run_program(surroundings);
 }
 
@@ -197,23 +207,40 @@ Ending Drill::read_addend_limit() {
   }
 }
 
-// Runs one test of 20 problems and its report. An answer that cannot be read
-// abandons the test at once: no further problem, no report, no block, and
-// the end time is not read.
+// Runs one test of 20 problems and its report: a review's chosen problems,
+// or those drawn from the Problem. An answer that cannot be read abandons
+// the test at once: no further problem, no report, no block, and the end
+// time is not read.
 Ending Drill::run_test(Problem& problem) {
   TestRecord record;
   record.name = std::string_view(name_, name_size_);
   record.operations = operations_;
   record.addend_limit = limit_;
+  const std::optional<ReviewPlan> plan = review_ ? plan_review(problem) : std::nullopt;
+  record.review = plan.has_value();
   record.start_time = clock_.now();
   out_ << records::kStartHead << local_timestamp(clock_, record.start_time).view() << "\n"
        << line_end << line_end;
   out_ << "Ok, GO!!!   Good luck!!!" << line_end << line_end;
 
   for (std::int32_t number = 1; number <= records::kProblemCount; ++number) {
-    const records::Operation operation = choose_operation();
-    out_ << number << ".\t" << problem.prompt(operation).view();
-    const std::int32_t correct = problem.answer(operation);
+    records::FactKey fact;
+    std::int32_t correct = 0;
+    if (plan) {
+      fact = *(*plan)[static_cast<std::size_t>(number - 1)];
+      // Every planned fact is one a normal test could draw, so its answer
+      // is whole and fits.
+      correct = static_cast<std::int32_t>(
+          records::result_of(fact.operation, fact.first, fact.second).value_or(0));
+    } else {
+      fact.operation = choose_operation();
+      fact.first = problem.shown_first(fact.operation);
+      fact.second = problem.second_number();
+      correct = problem.answer(fact.operation);
+    }
+    const auto first = static_cast<std::int32_t>(fact.first);
+    const auto second = static_cast<std::int32_t>(fact.second);
+    out_ << number << ".\t" << make_prompt(fact.operation, first, second).view();
     // The prompt reaches the screen as the read begins; the answer is timed
     // from there to the end of the read.
     const std::uint64_t asked = clock_.milliseconds();
@@ -226,9 +253,9 @@ Ending Drill::run_test(Problem& problem) {
       return Ending::input_over;
     }
     record.answers[static_cast<std::size_t>(number - 1)] = {
-        .operation = operation,
-        .first = problem.shown_first(operation),
-        .second = problem.second_number(),
+        .operation = fact.operation,
+        .first = first,
+        .second = second,
         .correct = correct,
         .answer = answer,
         .milliseconds = static_cast<std::uint32_t>(
@@ -240,7 +267,7 @@ Ending Drill::run_test(Problem& problem) {
     } else {
       out_ << "Sorry ... the correct answer is " << correct << line_end << line_end;
     }
-    problem.next();
+    if (!plan) problem.next();
   }
 
   record.end_time = clock_.now();
@@ -250,6 +277,43 @@ Ending Drill::run_test(Problem& problem) {
   if (!stored.block.ok()) report_lost_block(stored.block.reason());
   if (!stored.answers.ok()) report_lost_answers(stored.answers.reason());
   return Ending::running;
+}
+
+// Chooses this test's review from answers.csv as it is now, says on the
+// screen what it practises, and lays out its problems, drawing the new ones
+// as a normal test draws its problems: a drawn fact that is in the test
+// already or missed is passed over, its draws used up. Nothing, and nothing
+// drawn, when there is nothing to review: the test is then a normal one.
+std::optional<ReviewPlan> Drill::plan_review(Problem& problem) {
+  FactTable facts;
+  if (files_ != nullptr) {
+    if (const std::unique_ptr<console::ByteSource> answers =
+            files_->open(records::kAnswersFileName)) {
+      facts = read_facts(*answers, std::string_view(name_, name_size_), operations_, limit_);
+    }
+  }
+  const ReviewChoice choice = choose_review(facts);
+  say_review(choice, std::string_view(name_, name_size_), out_);
+  if (choice.targets.empty()) return std::nullopt;
+
+  ReviewPlan plan = arrange_review(choice);
+  int passed = 0;
+  for (std::optional<records::FactKey>& place : plan) {
+    while (!place) {
+      const records::Operation operation = choose_operation();
+      const records::FactKey drawn = {.operation = operation,
+                                      .first = problem.shown_first(operation),
+                                      .second = problem.second_number()};
+      problem.next();
+      if (passed < kMostPassedDraws && pass_over(drawn, plan, choice)) {
+        ++passed;
+      } else {
+        passed = 0;
+        place = drawn;
+      }
+    }
+  }
+  return plan;
 }
 
 // Draws the next problem's operation: one value r from the random source,

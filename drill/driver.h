@@ -9,6 +9,7 @@
 
 #include "console/byte_stream.h"
 #include "console/clock.h"
+#include "drill/review.h"
 #include "files/append_file.h"
 #include "records/operations.h"
 
@@ -25,6 +26,10 @@ struct Surroundings {
   unsigned console_processes;  // processes sharing the console window (Windows), else 0
   // The kinds of problem that the tests hold.
   records::Operations operations = records::Operations::mixed_addition_subtraction();
+  // Whether each test is a review (review.h), and where it reads
+  // answers.csv from; no opener means no answers.
+  bool review = false;
+  FileOpener* files = nullptr;
 };
 
 // Reads the command line (options.h) and acts on it: prints the help or the
@@ -42,6 +47,9 @@ struct Surroundings {
 //   double-click on Windows, the window closes as soon as the drill ends),
 //   it then asks on `errors` for Enter and waits for a line end or the end
 //   of input.
+// With --review each test first reads answers.csv through `files` and says
+// on `output` what it practises (review.h); an answers.csv that cannot be
+// opened or read counts as one without answers, and nothing is said of it.
 // Tests finished before keep their blocks. A finished test's answers go to
 // `answers` before its block goes to `log` (report.h), each kept whether the
 // other could be stored or not. A block that cannot be stored is reported

@@ -10,7 +10,7 @@ namespace drill {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: mathdrill [-o OPS]\n"
+    "Usage: mathdrill [-r] [-o OPS]\n"
     "A timed arithmetic drill of 20 problems for a child. Every finished test\n"
     "is added to records.txt in the current folder, and its answers to\n"
     "answers.csv there.\n"
@@ -19,6 +19,11 @@ constexpr std::string_view kHelp =
     "                          +  addition          -  subtraction\n"
     "                          x  multiplication    /  division\n"
     "                        in any order, * also for x (default: +-)\n"
+    "  -r, --review          practise the facts missed: each test takes up to 4\n"
+    "                        facts missed and the facts still being learnt, 8 at\n"
+    "                        most, from the answers in answers.csv, and puts them\n"
+    "                        among facts already known and new problems, so that\n"
+    "                        a missed fact comes back soon and at later sittings\n"
     "      --help            show this help and exit\n"
     "      --version         show the version and exit\n";
 
@@ -51,6 +56,10 @@ Command read_command_line(int argc, const char* const* argv) {
     if (argument == "--version") {
       command.action = Command::Action::version;
       return command;
+    }
+    if (argument == "-r" || argument == "--review") {
+      command.review = true;
+      continue;
     }
     std::string_view signs;
     if (argument == "-o" || argument == "--operations") {

@@ -1,8 +1,8 @@
-// The drill's command line: `mathdrill [-o OPS | --operations OPS |
-// --operations=OPS]`, `mathdrill --help` and `mathdrill --version`. main()
-// reads it before anything is shown or stored, and either runs the drill
-// with the chosen operations, prints the help or the version, or ends with
-// a message.
+// The drill's command line: `mathdrill [-r | --review] [-o OPS |
+// --operations OPS | --operations=OPS]`, `mathdrill --help` and
+// `mathdrill --version`. main() reads it before anything is shown or
+// stored, and either runs the drill with the chosen operations, as reviews
+// or not, prints the help or the version, or ends with a message.
 #ifndef DRILL_OPTIONS_H_
 #define DRILL_OPTIONS_H_
 
@@ -22,6 +22,8 @@ struct Command {
   Action action = Action::run;
   // The kinds of problem, for `run`: addition and subtraction unless named.
   records::Operations operations = records::Operations::mixed_addition_subtraction();
+  // For `run`: whether each test is a review of the child's facts (review.h).
+  bool review = false;
   // For `refuse`: the lines for standard error, naming what is wrong and
   // ending with the pointer to --help. Quoted arguments are made printable.
   text::TextBuffer<1024> message;
@@ -31,7 +33,7 @@ struct Command {
 // --version act where they stand; `-o` may be given again, and the last one
 // counts; `--` ends the options. Refuses a missing or empty OPS, a sign that
 // is none of + - x / *, an operation named twice, an unknown option and any
-// operand.
+// operand. --review (or -r) may stand anywhere among the options.
 Command read_command_line(int argc, const char* const* argv);
 
 // The text of --help and of --version, each ending in a newline.

@@ -1,5 +1,6 @@
 #include "drill/problem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/number_format.h"
@@ -16,12 +17,17 @@ std::int32_t wrapping_multiply(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
+// high - low + 1, wrapped to 32 bits: 0 for a range of all 2^32 values.
+std::int32_t range_size(std::int32_t low, std::int32_t high) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(high) -
+                                   static_cast<std::uint32_t>(low) + 1u);
+}
+
 // low + r % (high - low + 1), in wrapping 32-bit arithmetic. The remainder
 // truncates toward zero. When the range size wraps to 0 the range holds all
 // 2^32 values and r is taken as it is.
 std::int32_t draw_in_range(std::int32_t low, std::int32_t high, std::int32_t r) {
-  auto size = static_cast<std::int32_t>(static_cast<std::uint32_t>(high) -
-                                        static_cast<std::uint32_t>(low) + 1u);
+  const std::int32_t size = range_size(low, high);
   // r is 0..32767, so r % size never overflows, even for size -1.
   return wrapping_add(low, size == 0 ? r : r % size);
 }
@@ -72,11 +78,7 @@ Problem& Problem::next() {
 }
 
 Problem::Prompt Problem::prompt(records::Operation operation) const {
-  using records::Operation;
-  Prompt prompt;
-  prompt.size =
-      build_prompt(prompt.bytes, shown_first(operation), records::sign(operation), second_);
-  return prompt;
+  return make_prompt(operation, shown_first(operation), second_);
 }
 
 // Subtraction and division show the sum and the product, so that the
@@ -86,6 +88,21 @@ std::int32_t Problem::shown_first(records::Operation operation) const {
   if (operation == Operation::subtraction) return wrapping_add(first_, second_);
   if (operation == Operation::division) return wrapping_multiply(first_, second_);
   return first_;
+}
+
+Problem::Prompt make_prompt(records::Operation operation, std::int32_t first, std::int32_t second) {
+  Problem::Prompt prompt;
+  prompt.size = build_prompt(prompt.bytes, first, records::sign(operation), second);
+  return prompt;
+}
+
+std::int32_t largest_drawn(std::int32_t low, std::int32_t high) {
+  const std::int32_t size = range_size(low, high);
+  if (size == 0) return wrapping_add(low, RandomSource::kLargestValue);
+  // r % size for r in 0..kLargestValue reaches |size| - 1 at most, whatever the sign.
+  const std::int64_t reach = size > 0 ? std::int64_t{size} - 1 : -std::int64_t{size} - 1;
+  return wrapping_add(
+      low, static_cast<std::int32_t>(std::min<std::int64_t>(reach, RandomSource::kLargestValue)));
 }
 
 std::int32_t Problem::answer(records::Operation operation) const {

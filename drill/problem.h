@@ -39,7 +39,7 @@ class Problem {
     std::string_view view() const { return {bytes, size}; }
   };
 
-  // The prompt of `operation` on the current pair.
+  // The prompt of `operation` on the current pair (make_prompt()).
   Prompt prompt(records::Operation operation) const;
   // Its answer, with 32-bit wrap-around (no range the drill draws from
   // needs it).
@@ -63,6 +63,17 @@ class Problem {
   std::int32_t swap_factor_;
   RandomSource& random_;
 };
+
+// The prompt that shows `first` `operation` `second`: "%2d + %2d = ",
+// "%2d - %2d = ", "%2d x %2d = " or "%2d / %2d = ". Every problem the drill
+// asks, drawn or chosen for a review, is shown by it. Nothing can fail.
+Problem::Prompt make_prompt(records::Operation operation, std::int32_t first, std::int32_t second);
+
+// The largest number that the problem generator draws in the range
+// low..high, as the Problem's remainder rule gives it (a low above its high
+// included): at most low + 32767. Reviews keep to the facts a normal test
+// could draw with it.
+std::int32_t largest_drawn(std::int32_t low, std::int32_t high);
 
 }  // namespace drill
 

@@ -12,6 +12,9 @@ namespace drill {
 
 class RandomSource {
  public:
+  // The largest value next_value() returns.
+  static constexpr std::int32_t kLargestValue = 0x7FFF;
+
   // Advances the state and returns its bits 16 to 30: a value in 0..32767.
   std::int32_t next_value();
 

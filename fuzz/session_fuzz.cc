@@ -1,6 +1,8 @@
 // Fuzz target for whole drill sessions. The data is what the child types
 // (cut to 64 KiB to keep runs fast); the drill runs in-process on it with a
-// fake clock at fixed readings and an in-memory results log. The target then
+// fake clock at fixed readings and an in-memory results log. Data that
+// starts with two NUL bytes runs a review session (--review): the bytes up
+// to the next NUL are answers.csv, those after it what the child types. The target then
 // walks the console transcript from the first byte to the last and aborts on
 // anything that must never happen, whatever was typed:
 // - the session ends with status 0, or with status 1 and the exact message
@@ -12,6 +14,9 @@
 // - every verdict names the right answer of the problem shown, and the
 //   running count rises by one exactly when the answer read (by
 //   fuzzing::ReferenceInput) equals it;
+// - a review opens each test with its line, and a review that practises
+//   facts is named so in its block; its problems, chosen from answers.csv
+//   or drawn, keep to the operations and the range as a normal test's do;
 // - the operations are chosen by the input's length: the drill's default,
 //   or -o with one of the fifteen sets; every problem is one of them, and
 //   both numbers lie in the range the limit allows (from 1 with division,
@@ -31,6 +36,7 @@
 #include "console/clock.h"
 #include "fuzz/reference_input.h"
 #include "records/format.h"
+#include "records/operations.h"
 #include "tests/support/session.h"
 #include "tests/support/transcript.h"
 
@@ -98,20 +104,22 @@ struct Signs {
 };
 
 Signs signs_for(std::string_view input);
-SessionRun run_session(std::string_view input, Signs signs);
-void check_session(std::string_view input, Signs signs, const SessionRun& session);
+SessionRun run_session(std::string_view input, Signs signs,
+                       const std::optional<std::string>& answers_file);
+void check_session(std::string_view input, Signs signs, const SessionRun& session, bool review);
 std::optional<std::int32_t> check_limit_prompts(fuzzing::ReferenceInput& typed, Signs signs,
                                                 Transcript& console, Walk& walk);
-bool check_test(int index, const std::string& name, std::int32_t limit, Signs signs,
+bool check_test(int index, const std::string& name, std::int32_t limit, Signs signs, bool review,
                 fuzzing::ReferenceInput& typed, Transcript& console, Transcript& log, Walk& walk);
 std::optional<int> check_problem(int number, const std::string& name, std::int32_t limit,
                                  Signs signs, int right, fuzzing::ReferenceInput& typed,
                                  Transcript& console, Walk& walk);
+bool check_review_line(const std::string& name, Transcript& console);
 enum class Number { limit, answer };
 std::optional<std::int32_t> read_number(fuzzing::ReferenceInput& typed, Walk& walk, Number what,
                                         Signs signs);
 void check_report(const TestTimes& times, const std::string& name, std::int32_t limit, Signs signs,
-                  int right, Transcript& console, Transcript& log);
+                  int right, bool review, Transcript& console, Transcript& log);
 std::string shown_text(std::string_view word);
 std::int64_t largest_number(std::int32_t limit, Signs signs);
 [[noreturn]] void fail(const char* problem);
@@ -120,9 +128,17 @@ std::string printable(std::string_view text);
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), std::min(size, kMaxInput));
+  std::string_view input(reinterpret_cast<const char*>(data), std::min(size, kMaxInput));
+  std::optional<std::string> answers_file;
+  constexpr std::string_view kReviewMark("\0\0", 2);
+  if (input.starts_with(kReviewMark)) {
+    input.remove_prefix(kReviewMark.size());
+    const std::size_t nul = std::min(input.find('\0'), input.size());
+    answers_file = std::string(input.substr(0, nul));
+    input.remove_prefix(std::min(nul + 1, input.size()));
+  }
   const Signs signs = signs_for(input);
-  check_session(input, signs, run_session(input, signs));
+  check_session(input, signs, run_session(input, signs, answers_file), answers_file.has_value());
   return 0;
 }
 
@@ -140,18 +156,24 @@ Signs signs_for(std::string_view input) {
 // Runs the drill on `input`. How many bytes each read of the input returns
 // follows from the input's length, so the read-ahead buffer is exercised
 // at many boundaries.
-SessionRun run_session(std::string_view input, Signs signs) {
+SessionRun run_session(std::string_view input, Signs signs,
+                       const std::optional<std::string>& answers_file) {
   constexpr std::size_t kChunks[4] = {4096, 1, 7, 1024};
   std::vector<std::string> arguments;
-  if (!signs.named.empty()) arguments = {"-o", std::string(signs.named)};
+  if (answers_file) arguments.push_back("--review");
+  if (!signs.named.empty()) {
+    arguments.push_back("-o");
+    arguments.push_back(std::string(signs.named));
+  }
   return testing_support::run_session({.input = input,
                                        .readings = kReadings,
                                        .chunk = kChunks[input.size() % 4],
-                                       .arguments = arguments});
+                                       .arguments = arguments,
+                                       .answers_file = answers_file});
 }
 
 // Walks the whole dialogue the drill must have had with `input`.
-void check_session(std::string_view input, Signs signs, const SessionRun& session) {
+void check_session(std::string_view input, Signs signs, const SessionRun& session, bool review) {
   fuzzing::ReferenceInput typed(input);
   Transcript console(session.console, "console");
   Transcript log(session.log, "log");
@@ -165,7 +187,7 @@ void check_session(std::string_view input, Signs signs, const SessionRun& sessio
     console.expect("\n");
   } else if (const std::string name = shown_text(word);
              std::optional<std::int32_t> limit = check_limit_prompts(typed, signs, console, walk)) {
-    while (check_test(tests, name, *limit, signs, typed, console, log, walk)) {
+    while (check_test(tests, name, *limit, signs, review, typed, console, log, walk)) {
       ++tests;
       console.expect(kGoAgain);
       if (typed.read_word(word) != Outcome::ok) {
@@ -205,9 +227,10 @@ std::optional<std::int32_t> check_limit_prompts(fuzzing::ReferenceInput& typed, 
 // Checks one test: its opening lines, the 20 problems and the report.
 // Returns false when the test was abandoned at an answer that could not be
 // read, which ends the run.
-bool check_test(int index, const std::string& name, std::int32_t limit, Signs signs,
+bool check_test(int index, const std::string& name, std::int32_t limit, Signs signs, bool review,
                 fuzzing::ReferenceInput& typed, Transcript& console, Transcript& log, Walk& walk) {
   const TestTimes& times = kTimes[std::min(index, 2)];
+  const bool practises = review && check_review_line(name, console);
   console.expect(kStartingTime + utc_timestamp(times.start) + "\n\n\n" + kGo);
   int right = 0;
   for (int number = 1; number <= records::kProblemCount; ++number) {
@@ -216,8 +239,20 @@ bool check_test(int index, const std::string& name, std::int32_t limit, Signs si
     if (!now_right) return false;
     right = *now_right;
   }
-  check_report(times, name, limit, signs, right, console, log);
+  check_report(times, name, limit, signs, right, practises, console, log);
   return true;
+}
+
+// Checks the line that opens a review test and returns whether it
+// practises facts; with none, the test is a normal one.
+bool check_review_line(const std::string& name, Transcript& console) {
+  if (console.skip(review_line(name, 0, 0))) return false;
+  for (int missed = 0; missed <= 4; ++missed) {
+    for (int learning = 0; missed + learning <= 8; ++learning) {
+      if (missed + learning > 0 && console.skip(review_line(name, missed, learning))) return true;
+    }
+  }
+  console.fail("no line that opens the review");
 }
 
 // Checks one problem: its number, the prompt's layout, operation and
@@ -299,9 +334,15 @@ std::optional<std::int32_t> read_number(fuzzing::ReferenceInput& typed, Walk& wa
 // Checks the console report and the log block of one test; both must give
 // the right count of the verdicts and the clock's times.
 void check_report(const TestTimes& times, const std::string& name, std::int32_t limit, Signs signs,
-                  int right, Transcript& console, Transcript& log) {
-  const testing_support::Report report =
+                  int right, bool review, Transcript& console, Transcript& log) {
+  testing_support::Report report =
       testing_support::make_report(name, limit, right, times.start, times.end, signs.used());
+  if (review) {
+    report.description =
+        "review of " +
+        std::string(records::names(*records::read_signs(signs.used()).operations).view()) +
+        " facts";
+  }
   console.expect(console_report(report));
   log.expect(log_block(report));
 }

@@ -238,7 +238,6 @@ bool AnswersReader::close_test() {
 namespace {
 
 std::optional<Operation> parse_operation(std::string_view text);
-std::optional<std::int64_t> result_of(Operation operation, std::int64_t first, std::int64_t second);
 
 // Takes one field from the front of `rest`, leaving the comma after it.
 std::optional<std::string_view> take_field(std::string_view* rest, std::string* room) {
@@ -385,24 +384,6 @@ std::optional<Operations> parse_operations(const std::string_view whole) {
   }
   if (names(*operations).view() != whole) return std::nullopt;  // repeated or out of order
   return operations;
-}
-
-// The right answer to `first` `operation` `second`: nothing for a quotient
-// that is not whole or a divisor of 0.
-std::optional<std::int64_t> result_of(Operation operation, std::int64_t first,
-                                      std::int64_t second) {
-  switch (operation) {
-    case Operation::addition:
-      return first + second;
-    case Operation::subtraction:
-      return first - second;
-    case Operation::multiplication:
-      return first * second;
-    case Operation::division:
-      if (second == 0 || first % second != 0) return std::nullopt;
-      return first / second;
-  }
-  return std::nullopt;
 }
 
 }  // namespace

@@ -165,4 +165,20 @@ std::string_view limit_head(Operations operations) {
   return operations.low() == 1 ? kDivisionLimitHead : kNumberLimitHead;
 }
 
+std::optional<std::int64_t> result_of(Operation operation, std::int64_t first,
+                                      std::int64_t second) {
+  switch (operation) {
+    case Operation::addition:
+      return first + second;
+    case Operation::subtraction:
+      return first - second;
+    case Operation::multiplication:
+      return first * second;
+    case Operation::division:
+      if (second == 0 || first % second != 0) return std::nullopt;
+      return first / second;
+  }
+  return std::nullopt;
+}
+
 }  // namespace records

@@ -132,6 +132,12 @@ struct Description {
 // any other text.
 std::optional<Description> read_description(std::string_view text);
 
+// The right answer to `first` `operation` `second`, the two numbers a
+// prompt shows: nothing for a quotient that is not whole or a divisor of 0.
+// Both the answers reader and the drill's reviews take a fact's answer
+// from it.
+std::optional<std::int64_t> result_of(Operation operation, std::int64_t first, std::int64_t second);
+
 // The head of the limit line before the largest number: "Addend limits 0
 // through " for addition and subtraction alone, else "Number limits L
 // through " with L the low bound (1 with division, else 0).

@@ -266,8 +266,8 @@ int answered_tests(const TempDir& dir) {
   if (answers.empty()) return 0;
   const std::string header = testing_support::answers_header();
   if (!answers.starts_with(header) || !answers.ends_with("\r\n")) return -1;
-  const std::size_t lines = static_cast<std::size_t>(
-      std::count(answers.begin() + static_cast<std::ptrdiff_t>(header.size()), answers.end(), '\n'));
+  const std::size_t lines = static_cast<std::size_t>(std::count(
+      answers.begin() + static_cast<std::ptrdiff_t>(header.size()), answers.end(), '\n'));
   return lines % 20 == 0 ? static_cast<int>(lines / 20) : -1;
 }
 

@@ -6,10 +6,25 @@ files::Status MemoryAppender::append(std::string_view block, files::LockWait* wa
   if (journal != nullptr) journal->push_back(name_);
   if (waits && wait != nullptr) wait->say_waiting();
   if (!refusal_.empty()) return files::Status::failed(std::string_view(refusal_));
-  if (contents_.empty() && !header_.empty()) contents_.append(header_).append("\r\n");
+  if (existing.value_or("").empty() && contents_.empty() && !header_.empty())
+    contents_.append(header_).append("\r\n");
   contents_.append(block);
   ++blocks_;
   return {};
+}
+
+std::unique_ptr<ByteSource> MemoryFileOpener::open(std::string_view name) {
+  opened.emplace_back(name);
+  const auto found = files.find(name);
+  if (found == files.end()) return nullptr;
+  const std::optional<std::string> bytes = found->second->file();
+  if (!bytes) return nullptr;
+  return std::make_unique<StringSource>(*bytes, chunk);
+}
+
+std::optional<std::string> MemoryAppender::file() const {
+  if (!existing && contents_.empty()) return std::nullopt;
+  return existing.value_or("") + contents_;
 }
 
 std::optional<CivilTime> utc_time(CalendarTime time) {

@@ -6,6 +6,9 @@
 #define TESTS_SUPPORT_FAKES_H_
 
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +17,7 @@
 
 #include "console/byte_stream.h"
 #include "console/clock.h"
+#include "drill/review.h"
 #include "files/append_file.h"
 
 namespace testing_support {
@@ -91,7 +95,13 @@ class MemoryAppender : public files::Appender {
       : refusal_(refusal), name_(name), header_(header) {}
   files::Status append(std::string_view block, files::LockWait* wait) override;
   std::string_view name() const override { return name_; }
+  // What was appended.
   const std::string& contents() const { return contents_; }
+  // The whole file: what it held before (`existing`), then what was
+  // appended; nothing when there was no file and nothing was appended. The
+  // header is written only to a file that held nothing.
+  std::optional<std::string> file() const;
+  std::optional<std::string> existing;
   int blocks() const { return blocks_; }
 
   std::vector<std::string>* journal = nullptr;
@@ -124,6 +134,19 @@ class SteppingLockWait : public files::LockWait {
  private:
   std::uint64_t step_;
   std::uint64_t now_ = 0;
+};
+
+// Files opened by name for reading, in memory: each is the whole file of
+// an appender (MemoryAppender::file(), as it stands when opened), so that a
+// drill reads back what it appended. A name not among them, or one whose
+// appender holds no file, cannot be opened.
+class MemoryFileOpener : public drill::FileOpener {
+ public:
+  std::unique_ptr<ByteSource> open(std::string_view name) override;
+
+  std::map<std::string, const MemoryAppender*, std::less<>> files;
+  std::size_t chunk = 4096;         // the most bytes one read returns
+  std::vector<std::string> opened;  // the names opened, in order
 };
 
 // `time` broken down in UTC, computed without the platform; used by the

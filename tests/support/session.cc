@@ -14,6 +14,9 @@ SessionRun run_session(const SessionSetup& setup) {
   FakeClock clock(setup.readings);
   MemoryAppender log(setup.log_refusal);
   MemoryAppender answers(setup.answers_refusal, records::kAnswersFileName, records::kAnswersHeader);
+  answers.existing = setup.answers_file;
+  MemoryFileOpener opener;
+  opener.files.emplace(records::kAnswersFileName, &answers);
   SessionRun run;
   log.journal = &run.appends;
   answers.journal = &run.appends;
@@ -35,6 +38,7 @@ SessionRun run_session(const SessionSetup& setup) {
           .log = log,
           .answers = answers,
           .console_processes = setup.console_processes,
+          .files = &opener,
       });
   run.console = output.bytes();
   run.errors = errors.bytes();
@@ -42,6 +46,7 @@ SessionRun run_session(const SessionSetup& setup) {
   run.answers = answers.contents();
   run.clock_readings = clock.readings_taken();
   run.input_consumed = source.consumed();
+  run.opened = opener.opened;
   return run;
 }
 

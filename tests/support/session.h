@@ -30,6 +30,9 @@ struct SessionSetup {
   bool text_mode = false;                   // CR LF console streams, as on Windows
   unsigned console_processes = 0;           // processes sharing the console window
   std::vector<std::string> arguments = {};  // after the program's name, e.g. {"-o", "x/"}
+  // answers.csv as it is before the session; nothing: there is none. A
+  // review reads it with the answers appended since.
+  std::optional<std::string> answers_file = std::nullopt;
 };
 
 struct SessionRun {
@@ -41,6 +44,7 @@ struct SessionRun {
   std::vector<std::string> appends;  // the files appended to, in order, by name
   std::size_t clock_readings = 0;    // how many times the drill read the clock
   std::size_t input_consumed = 0;    // how many typed bytes the drill read
+  std::vector<std::string> opened;   // the files opened for reading, in order
 };
 
 // Runs the drill's program on `setup`. Nothing can fail.

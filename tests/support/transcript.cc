@@ -80,6 +80,20 @@ std::string wrong_verdict(std::int64_t correct) {
   return "Sorry ... the correct answer is " + std::to_string(correct) + "\n\n";
 }
 
+std::string review_line(std::string_view name, int missed, int learning) {
+  const std::string child(name);
+  if (missed + learning == 0) {
+    return "Nothing to review yet, " + child + ": here is a test of new problems.\n\n";
+  }
+  const int targets = missed + learning;
+  std::string line = "Today we practise " + std::to_string(targets) +
+                     (targets == 1 ? " fact, " : " facts, ") + child + ": ";
+  if (missed > 0) line += std::to_string(missed) + " you missed";
+  if (missed > 0 && learning > 0) line += " and ";
+  if (learning > 0) line += std::to_string(learning) + " you are learning";
+  return line + ".\n\n";
+}
+
 std::string limit_message(std::string_view text, std::string_view signs) {
   const std::string limit = limit_prompt(signs) == kNumbersPrompt ? "number" : "addend";
   return "mathdrill: the " + limit + " limit must be a whole number, not \"" + std::string(text) +

@@ -42,6 +42,12 @@ std::string with_crlf(std::string_view text);
 std::string right_verdict(std::string_view name, int right, int number);
 std::string wrong_verdict(std::int64_t correct);
 
+// The line that opens a review test (mathdrill --review), with the empty
+// line after it: what it practises, `missed` facts the child missed and
+// `learning` facts the child is learning, or, with neither, that there is
+// nothing to review and the test is of new problems.
+std::string review_line(std::string_view name, int missed, int learning);
+
 // The messages on standard error, each a whole line.
 // The limit's message names "the addend limit", or "the number limit" when
 // the operations `signs` multiply or divide.
