@@ -1,9 +1,7 @@
 #include "records/fingerprint.h"
 
 #include <bit>
-#include <chrono>
 #include <cstring>
-#include <random>
 
 namespace records {
 
@@ -17,18 +15,6 @@ void sip_round(std::uint64_t* v0, std::uint64_t* v1, std::uint64_t* v2, std::uin
 std::uint64_t little_endian_word(const char* bytes);
 
 }  // namespace
-
-FingerprintKey random_fingerprint_key() {
-  std::random_device device;
-  auto draw = [&device] {
-    return (static_cast<std::uint64_t>(device()) << 32) ^ static_cast<std::uint64_t>(device());
-  };
-  const int local = 0;
-  const auto now =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  const auto place = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&local));
-  return {.first = draw() ^ now, .second = draw() ^ rotate(place, 29)};
-}
 
 FingerprintHasher::FingerprintHasher(FingerprintKey key)
     : v0_(key.first ^ 0x736f6d6570736575u),
