@@ -60,7 +60,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args);
 // What --help prints: the usage, every option, the exit statuses.
 std::string_view usage_text();
 
-// What --version prints: "mathdrill-progress 1.2.1" and a line end.
+// What --version prints: "mathdrill-progress 1.3" and a line end.
 std::string version_line();
 
 }  // namespace progress
