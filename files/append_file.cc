@@ -14,4 +14,18 @@ bool needs_line_end_first(std::string_view tail, bool whole_file) {
   return !(whole_file && tail == text::kByteOrderMark);
 }
 
+bool LockPatience::keep_waiting(std::uint64_t now) {
+  if (first_) {
+    began_ = now;
+    first_ = false;
+  }
+  const std::uint64_t waited = now - began_;
+  if (waited >= kLockWaitMilliseconds) return false;
+  if (!said_ && waited >= kSayWaitingAfterMilliseconds && wait_ != nullptr) {
+    wait_->say_waiting();
+    said_ = true;
+  }
+  return true;
+}
+
 }  // namespace files

@@ -36,6 +36,27 @@ class LockWait {
   virtual void say_waiting() = 0;
 };
 
+// The wait for the appenders' lock, the same on both platforms: after each
+// refused try, keep_waiting() is given the time, from `wait` or else from
+// the platform's monotonic clock, and says once, after
+// kSayWaitingAfterMilliseconds, that the drill is waiting; it answers false
+// once kLockWaitMilliseconds have passed since the first refusal.
+class LockPatience {
+ public:
+  explicit LockPatience(LockWait* wait) : wait_(wait) {}
+  // The time to go by: `wait`'s, or `system_now` when there is no wait.
+  std::uint64_t now(std::uint64_t system_now) const {
+    return wait_ != nullptr ? wait_->milliseconds() : system_now;
+  }
+  bool keep_waiting(std::uint64_t now);
+
+ private:
+  LockWait* wait_;
+  std::uint64_t began_ = 0;
+  bool first_ = true;
+  bool said_ = false;
+};
+
 class Appender {
  public:
   virtual ~Appender() = default;

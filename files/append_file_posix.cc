@@ -135,21 +135,13 @@ Lock lock_for_append(int fd, LockWait* wait) {
   whole.l_whence = SEEK_SET;
   whole.l_start = 0;
   whole.l_len = 0;
-  std::uint64_t began = 0;
-  bool said = false;
-  for (bool first = true;; first = false) {
+  LockPatience patience(wait);
+  for (;;) {
     if (::fcntl(fd, F_SETLK, &whole) == 0) return Lock::held;
     if (errno == EINTR) continue;
     if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return Lock::unsupported;
     if (errno != EACCES && errno != EAGAIN) return Lock::failed;
-    const std::uint64_t now = wait != nullptr ? wait->milliseconds() : monotonic_milliseconds();
-    if (first) began = now;
-    const std::uint64_t waited = now - began;
-    if (waited >= kLockWaitMilliseconds) return Lock::busy;
-    if (!said && waited >= kSayWaitingAfterMilliseconds && wait != nullptr) {
-      wait->say_waiting();
-      said = true;
-    }
+    if (!patience.keep_waiting(patience.now(monotonic_milliseconds()))) return Lock::busy;
     const struct timespec pause = {0, 10 * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
   }

@@ -109,21 +109,13 @@ HANDLE open_for_append(const char* path) {
 // kLockWaitMilliseconds with `busy`. A file system without locks, or a
 // handle that may not lock (no read access), gives `unsupported`.
 Lock lock_for_append(HANDLE file, OVERLAPPED* lock, LockWait* wait) {
-  std::uint64_t began = 0;
-  bool said = false;
-  for (bool first = true;; first = false) {
+  LockPatience patience(wait);
+  for (;;) {
     if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, lock)) {
       return Lock::held;
     }
     if (::GetLastError() != ERROR_LOCK_VIOLATION) return Lock::unsupported;
-    const std::uint64_t now = wait != nullptr ? wait->milliseconds() : ::GetTickCount64();
-    if (first) began = now;
-    const std::uint64_t waited = now - began;
-    if (waited >= kLockWaitMilliseconds) return Lock::busy;
-    if (!said && waited >= kSayWaitingAfterMilliseconds && wait != nullptr) {
-      wait->say_waiting();
-      said = true;
-    }
+    if (!patience.keep_waiting(patience.now(::GetTickCount64()))) return Lock::busy;
     ::Sleep(10);
   }
 }
