@@ -105,7 +105,6 @@ class FieldReader {
 bool read_problem(FieldReader* fields, Answer* answer);
 bool unguard_name(std::string_view logged, std::string* name);
 std::optional<std::int64_t> parse_started(std::string_view text);
-std::optional<Operations> parse_operations(std::string_view text);
 
 }  // namespace
 
@@ -210,7 +209,7 @@ bool AnswersReader::read_head(std::string_view line, Head* head) {
     return false;
   }
   const std::optional<std::int64_t> started = parse_started(*started_text);
-  const std::optional<Operations> operations = parse_operations(*operations_text);
+  const std::optional<Operations> operations = read_names(*operations_text);
   if (!started || !operations) return false;
   head->text.assign(line.substr(0, fields.read_size() - 1));
   head->started.assign(*started_text);
@@ -236,8 +235,6 @@ bool AnswersReader::close_test() {
 }
 
 namespace {
-
-std::optional<Operation> parse_operation(std::string_view text);
 
 // Takes one field from the front of `rest`, leaving the comma after it.
 std::optional<std::string_view> take_field(std::string_view* rest, std::string* room) {
@@ -359,31 +356,6 @@ std::optional<std::int64_t> parse_started(std::string_view text) {
     key = key * part.span + value;
   }
   return key;
-}
-
-// One operation's name; nothing for any other text.
-std::optional<Operation> parse_operation(std::string_view text) {
-  for (int kind = 0; kind < kOperationKinds; ++kind) {
-    if (text == kOperationNames[kind]) return static_cast<Operation>(kind);
-  }
-  return std::nullopt;
-}
-
-// The names joined by '/' in canonical order, as names() writes them;
-// nothing for any other text.
-std::optional<Operations> parse_operations(const std::string_view whole) {
-  std::optional<Operations> operations;
-  std::string_view text = whole;
-  while (true) {
-    const std::size_t slash = std::min(text.find('/'), text.size());
-    const std::optional<Operation> operation = parse_operation(text.substr(0, slash));
-    if (!operation) return std::nullopt;
-    operations = operations ? operations->with(*operation) : Operations::only(*operation);
-    if (slash == text.size()) break;
-    text.remove_prefix(slash + 1);
-  }
-  if (names(*operations).view() != whole) return std::nullopt;  // repeated or out of order
-  return operations;
 }
 
 }  // namespace

@@ -145,6 +145,13 @@ const OperationsText& description(Operations operations) {
   return kAllDescriptions[static_cast<std::size_t>(set_index(operations))];
 }
 
+std::optional<Operations> read_names(std::string_view text) {
+  for (int bits = 1; bits < kSets; ++bits) {
+    if (kAllNames[static_cast<std::size_t>(bits)].view() == text) return set_of(bits);
+  }
+  return std::nullopt;
+}
+
 const OperationsText& review_description(Operations operations) {
   return kAllReviewDescriptions[static_cast<std::size_t>(set_index(operations))];
 }

@@ -109,6 +109,10 @@ const OperationsText& signs(Operations operations);
 // The names joined by '/': "addition/subtraction", "multiplication".
 const OperationsText& names(Operations operations);
 
+// The set whose names() is `text`; nothing for any other text (a name
+// repeated or out of canonical order among them).
+std::optional<Operations> read_names(std::string_view text);
+
 // The test description after the problem count and "problems, ":
 //   one operation:    "multiplication only"
 //   two:              "mixed multiplication/division (random 50/50)"

@@ -133,6 +133,19 @@ TEST(Description, ReadsBackEverySetAndNothingElse) {
   for (std::string_view text : foreign) EXPECT_FALSE(read_description(text)) << text;
 }
 
+TEST(Names, ReadBackEverySetInCanonicalOrderAndNothingElse) {
+  const std::string_view all_signs[] = {"+",  "-",  "x",   "/",   "+-",  "+x",  "+/",  "-x",
+                                        "-/", "x/", "+-x", "+-/", "+x/", "-x/", "+-x/"};
+  for (std::string_view typed : all_signs) {
+    const Operations operations = *read_signs(typed).operations;
+    EXPECT_EQ(read_names(names(operations).view()), operations) << typed;
+  }
+  const std::string_view foreign[] = {
+      "",          "subtraction/addition",  "addition/addition", "addition/",
+      "/addition", "addition/subtraction ", "Addition"};
+  for (std::string_view text : foreign) EXPECT_FALSE(read_names(text)) << text;
+}
+
 TEST(Description, NamesAReviewByItsOperationsInCanonicalOrder) {
   EXPECT_EQ(review_description(*read_signs("-+").operations).view(),
             "review of addition/subtraction facts");
