@@ -10,3 +10,6 @@ bash bench/run.sh --quick
 
 # mathdrill-progress on a 1 GiB log against wc -l, once each.
 bash bench/progress_bench.sh --runs 1
+
+# Choosing a review from a family's answers.csv, beside --facts on it.
+bash bench/review_bench.sh 3
