@@ -69,12 +69,16 @@ void append_section(std::string_view name, records::Operation operation,
     const std::vector<const FactEntry*> cells = grid_facts(facts);
     page->append("<table class=\"facts\">\n<tr><th></th>");
     for (std::int64_t column = bounds.low; column <= bounds.top; ++column) {
-      page->append("<th>" + integer_text(column) + "</th>");
+      page->append("<th>");
+      append_integer(column, page);
+      page->append("</th>");
     }
     page->append("</tr>\n");
     std::size_t cell = 0;
     for (std::int64_t row = bounds.low; row <= bounds.top; ++row) {
-      page->append("<tr><th>" + integer_text(row) + "</th>");
+      page->append("<tr><th>");
+      append_integer(row, page);
+      page->append("</th>");
       for (std::int64_t column = bounds.low; column <= bounds.top; ++column) {
         append_cell(cells[cell++], fluent_milliseconds, page);
       }
@@ -89,7 +93,8 @@ void append_section(std::string_view name, records::Operation operation,
     if (look > 0) page->append(", ");
     page->append("<span class=\"key ").append(kCellLooks[look].page_class).append("\">");
     page->push_back(kCellLooks[look].symbol);
-    page->append("</span> ").append(kCellLooks[look].word).append(" " + integer_text(count));
+    page->append("</span> ").append(kCellLooks[look].word).append(" ");
+    append_integer(count, page);
   }
   page->append("</p>\n</section>\n");
 }

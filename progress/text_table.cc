@@ -127,7 +127,7 @@ void make_test_row(const KeptTest& test, ListingLayout::Row* row) {
   if (test.start.known()) {
     append_iso_date_time(test.start, ' ', &cells[0]);
   } else {
-    cells[0] = "?";
+    cells[0].push_back('?');
   }
   append_kind_signs(test.operations, test.review, &cells[1]);
   append_integer(test.addend_limit, &cells[2]);
