@@ -75,7 +75,7 @@ if ! (cd "$root" && cmake --preset bench &&
   cat "$work/build.log" >&2
   fail "the bench preset did not build"
 fi
-[ -n "$binary" ] || binary=$root/build/bench/progress/mathdrill-progress
+[ -n "$binary" ] || binary=$root/build/bench/mathdrill-progress
 [ -x "$binary" ] || fail "no program at $binary"
 progress_log=$root/build/bench/bench/progress_log
 # bench/child_stats measures peak memory where GNU time is missing.

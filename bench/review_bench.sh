@@ -29,7 +29,7 @@ if ! (cd "$root" && cmake --preset bench && cmake --build --preset bench --targe
   fail "the bench preset did not build"
 fi
 drill=$root/build/bench/mathdrill
-progress=$root/build/bench/progress/mathdrill-progress
+progress=$root/build/bench/mathdrill-progress
 
 export TZ=UTC
 cd "$work"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "console/language.h"
 #include "console/system.h"
 #include "drill/driver.h"
 #include "drill/review.h"
@@ -33,6 +34,7 @@ class DiskFiles : public drill::FileOpener {
 
 int main(int argc, char** argv) {
   console::prepare_process();
+  console::choose_language();
   console::StandardStreams streams;
   console::SystemClock clock;
   files::FileAppender log(records::kRecordsFileName.data(), records::kLineEnd);

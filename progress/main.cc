@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/arguments.h"
+#include "console/language.h"
 #include "console/system.h"
 #include "console/utf8_terminal.h"
 #include "files/output_file.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
   console::use_binary_standard_streams();
+  console::choose_language();
   // A page or an output past the file-size limit is a write error, with a
   // message, not the end of the process.
   files::ignore_file_size_signal();
