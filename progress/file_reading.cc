@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/language.h"
 #include "records/answers_format.h"
 #include "records/format.h"
+#include "text/placeholders.h"
 
 namespace progress {
 
@@ -32,7 +34,9 @@ FileReading::FileReading(Files& files, Messages& messages, bool find_duplicates)
 
 bool FileReading::read(const std::string& name, Taker& taker) {
   if (names_read_.contains(name)) {
-    messages_.about_file(name, "named more than once, read once");
+    // TRANSLATORS: after a file's name on the command line that was named
+    // before, as in "records.txt: named more than once, read once".
+    messages_.about_file(name, console::translate("named more than once, read once"));
     return true;
   }
   std::unique_ptr<Input> input;
@@ -43,8 +47,10 @@ bool FileReading::read(const std::string& name, Taker& taker) {
   if (const std::optional<files::FileIdentity> identity = input->identity()) {
     const auto [first, added] = files_read_.try_emplace(*identity, name);
     if (!added) {
-      messages_.about_file(name,
-                           "the same file as " + safe_file_name(first->second) + ", read once");
+      // TRANSLATORS: after a file's name, as in "b.txt: the same file as
+      // a.txt, read once"; {1} is the other name of that file.
+      messages_.about_file(name, text::filled(console::translate("the same file as {1}, read once"),
+                                              {std::string_view(safe_file_name(first->second))}));
       return true;
     }
   }
@@ -136,7 +142,7 @@ void FileReading::read_answers(std::string_view name, std::string_view head, Inp
   }
   const records::ReadCounts& counts = reader.finish();
   while (const records::TestAnswers* test = reader.next()) take(*test);
-  messages_.about_skipped(name, counts, duplicates, "answer");
+  messages_.about_skipped(name, counts, duplicates, Messages::Counted::answers);
 }
 
 }  // namespace progress

@@ -1,6 +1,7 @@
 // The messages of mathdrill-progress on standard error: each line starts
-// with the program's name, and names a file the way a terminal may show
-// it. The run reports through Messages: a file that could not be read,
+// with the program's name, never translated, then the message in the
+// person's language (console/language.h), and names a file the way a
+// terminal may show it. The run reports through Messages: a file that could not be read,
 // what a file had skipped, a file named twice, a page refused, and a usage
 // error. Nothing here fails: a message that the error stream refuses is
 // lost, as there is nowhere else to report it.
@@ -30,13 +31,16 @@ class Messages {
   // "mathdrill-progress: TEXT".
   void say(std::string_view text);
 
+  // What a file holds, as about_skipped counts it: tests (a records log),
+  // or answers (an answers file, whose duplicates are tests).
+  enum class Counted { tests, answers };
+
   // When `file` had text skipped or duplicates: "records.txt: 12 tests
   // read, 2 skipped (lines 19-25, 40)", with ", 3 duplicates" after the
-  // tests read when some had been read before. `noun` names what was read:
-  // "test", or "answer" for an answers file, whose duplicates are tests.
-  // Nothing when neither.
+  // tests read when some had been read before ("12 answers read" for
+  // answers). Nothing when neither.
   void about_skipped(std::string_view file, const records::ReadCounts& counts,
-                     std::uint64_t duplicates, std::string_view noun = "test");
+                     std::uint64_t duplicates, Counted counted = Counted::tests);
 
   // The usage error `error`, shown as text::message_text shows it (it
   // quotes what was typed), then where to find help. Returns 2, the exit

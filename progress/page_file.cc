@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include "console/language.h"
 #include "files/links.h"
 #include "progress/html_page.h"
 #include "progress/messages.h"
+#include "text/placeholders.h"
 
 namespace progress {
 
@@ -27,7 +29,11 @@ std::string page_refusal(const std::string& page, const std::vector<std::string>
       same = found && found->identity == target->identity;
     }
     if (same) {
-      return "refusing to write the page over " + safe_file_name(input) + ", one of the files read";
+      // TRANSLATORS: {1} is the file named to --html, which is also one of
+      // the files to read.
+      return text::filled(
+          console::translate("refusing to write the page over {1}, one of the files read"),
+          {std::string_view(safe_file_name(input))});
     }
   }
   // A link that another user planted, or one that leads to nothing (where
@@ -35,10 +41,18 @@ std::string page_refusal(const std::string& page, const std::vector<std::string>
   const files::LinkCheck link = files::check_links(page.c_str());
   const bool foreign = link == files::LinkCheck::refused || link == files::LinkCheck::dangling;
   if (foreign || (target && (!target->regular || !holds_a_page(page, files)))) {
-    return "refusing to write the page over " + safe_file_name(page) + ", which is not a page";
+    // TRANSLATORS: {1} is the file named to --html, which holds something
+    // other than a page this program wrote.
+    return text::filled(
+        console::translate("refusing to write the page over {1}, which is not a page"),
+        {std::string_view(safe_file_name(page))});
   }
   if (target && !target->writable) {
-    return "refusing to write the page over " + safe_file_name(page) + ", which may not be written";
+    // TRANSLATORS: {1} is the file named to --html, which the user may not
+    // change.
+    return text::filled(
+        console::translate("refusing to write the page over {1}, which may not be written"),
+        {std::string_view(safe_file_name(page))});
   }
   return {};
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/language.h"
 #include "progress/csv_rows.h"
 #include "progress/fact_book.h"
 #include "progress/fact_outputs.h"
@@ -19,6 +20,7 @@
 #include "progress/text_table.h"
 #include "records/answers_format.h"
 #include "records/format.h"
+#include "text/placeholders.h"
 #include "text/safe_text.h"
 
 namespace progress {
@@ -168,7 +170,8 @@ void Run::write_facts() {
   switch (options_.output) {
     case Options::Output::table:
       if (fact_book_->children().empty()) {
-        if (status_ == 0) messages_.say("no answers found");
+        // TRANSLATORS: --facts found no answers in the files read.
+        if (status_ == 0) messages_.say(console::translate("no answers found"));
         return;
       }
       append_facts_table(*fact_book_, fact_style_, &out_.text());
@@ -177,7 +180,9 @@ void Run::write_facts() {
       if (const ChildFacts* child = fact_book_->child(options_.child)) {
         append_fact_grids(options_.child, *child, fact_style_, &out_.text());
       } else if (status_ == 0) {
-        messages_.say("no answers of " + text::terminal_text(options_.child) + " found");
+        // TRANSLATORS: {1} is the child's name given to --child.
+        messages_.say(text::filled(console::translate("no answers of {1} found"),
+                                   {std::string_view(text::terminal_text(options_.child))}));
       }
       return;
     case Options::Output::csv:
@@ -220,7 +225,9 @@ int Run::finish() {
     report_none_found();
   }
   if (!out_.flush()) {
-    messages_.say("standard output: write error");
+    // TRANSLATORS: the output could not be written (a full disk, a closed
+    // pipe).
+    messages_.say(console::translate("standard output: write error"));
     status_ = 1;
   }
   return status_;
@@ -253,9 +260,12 @@ void Run::take_test(const records::LoggedTest& test) {
 void Run::report_none_found() {
   if (status_ != 0) return;
   if (options_.output == Options::Output::child) {
-    messages_.say("no tests of " + text::terminal_text(options_.child) + " found");
+    // TRANSLATORS: {1} is the child's name given to --child.
+    messages_.say(text::filled(console::translate("no tests of {1} found"),
+                               {std::string_view(text::terminal_text(options_.child))}));
   } else {
-    messages_.say("no tests found");
+    // TRANSLATORS: the files read held no test.
+    messages_.say(console::translate("no tests found"));
   }
 }
 
