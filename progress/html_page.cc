@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/language.h"
 #include "progress/output_text.h"
 #include "records/format.h"
 #include "records/operations.h"
+#include "text/placeholders.h"
 #include "text/safe_text.h"
 #include "text/utf8.h"
 
@@ -59,14 +61,19 @@ constexpr std::string_view kBackground = "#ffffff";
 constexpr std::string_view kAxisColour = "#555555";
 constexpr std::string_view kGridColour = "#dddddd";
 
-// The page up to the chart's width, which its style names.
+// The page up to its language, then from there up to its title, and on to
+// the chart's width, which its style names.
 constexpr std::string_view kPageHead =
     "<!DOCTYPE html>\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"";
+constexpr std::string_view kHeadStart =
+    "\">\n"
     "<head>\n"
     "<meta charset=\"utf-8\"/>\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
-    "<title>Arithmetic drill progress</title>\n"
+    "<title>";
+constexpr std::string_view kStyleStart =
+    "</title>\n"
     "<style>\n"
     "body { font-family: sans-serif; margin: 2em auto; max-width: 52em; padding: 0 1em;"
     " color: #222; background: #fff; }\n"
@@ -79,14 +86,10 @@ constexpr std::string_view kPageHead =
 constexpr std::string_view kStyleTail =
     "px; }\n"
     "svg text { font-family: sans-serif; font-size: 13px; fill: #222; }\n";
-constexpr std::string_view kPageIntro =
+constexpr std::string_view kBodyStart =
     "</style>\n"
     "</head>\n"
-    "<body>\n"
-    "<h1>Arithmetic drill progress</h1>\n"
-    "<p>One chart per child, one mark per test, earliest on the left. Circles on the solid"
-    " line: percent right (left scale). Squares on the dashed line: seconds taken (right"
-    " scale).</p>\n";
+    "<body>\n";
 constexpr std::string_view kPageTail = "</body>\n</html>\n";
 static_assert(kPageHead.starts_with(kPageFirstLine) && kPageHead[kPageFirstLine.size()] == '\n');
 static_assert(kPageTail.ends_with("\n") &&
@@ -115,8 +118,19 @@ class Element {
   std::string& page_;
 };
 
+// Writes what fill() is given into the page, escaped as the header says:
+// a translation, and the names it holds, are text, never markup.
+struct PageOut {
+  std::string* page;
+  PageOut& operator<<(std::string_view text);
+};
+
+void append_head(std::string_view style, std::string* page);
+void append_filled(std::string_view pattern, std::initializer_list<text::Value> values,
+                   std::string* page);
 void write_section(const ChildProgress& child, std::span<const KeptTest> shown, std::string* page);
-void append_heading(const ChildProgress& child, std::string* page);
+void append_figures(const ChildProgress& child, std::span<const KeptTest> shown, std::string* page);
+std::string heading(const ChildProgress& child);
 void write_chart(const ChildProgress& child, std::span<const KeptTest> tests, std::string* page);
 void write_legend(std::string* page);
 void write_grid(const Scale& seconds, std::string* page);
@@ -129,6 +143,7 @@ double x_of(std::size_t index, std::size_t count);
 double percent_y(double percent);
 double seconds_y(double seconds, const Scale& scale);
 std::string date_label(const text::CivilTime& time);
+std::uint64_t plural_count(double value);
 void append_number(double value, std::string* out);
 void append_point_title(const KeptTest& test, std::string* page);
 void append_xml_text(std::string_view text, std::string* out);
@@ -144,12 +159,14 @@ std::string html_page(std::span<const ChildProgress* const> children, const Page
     const std::span<const KeptTest> latest = child.latest;
     return latest.last(std::min(kChartTests, latest.size()));
   };
-  std::string page(kPageHead);
-  append_number(kWidth, &page);
-  page.append(kStyleTail);
-  page.append(parts.style);
-  page.append(kPageIntro);
-  if (children.empty()) page.append("<p>No tests were found.</p>\n");
+  std::string page;
+  append_head(parts.style, &page);
+  if (children.empty()) {
+    page.append("<p>");
+    // TRANSLATORS: the page's text when the files held no test.
+    append_xml_text(console::translate("No tests were found."), &page);
+    page.append("</p>\n");
+  }
   std::size_t size = page.size() + parts.sections.size() + kPageTail.size();
   std::string section;
   for (const ChildProgress* child : children) {
@@ -165,6 +182,47 @@ std::string html_page(std::span<const ChildProgress* const> children, const Page
 }
 
 namespace {
+
+PageOut& PageOut::operator<<(std::string_view text) {
+  append_xml_text(text, page);
+  return *this;
+}
+
+// The page's head, with its language, title and style sheet (the page's
+// rules, then `style`), up to the start of its body, its title and the
+// paragraph that explains the charts.
+void append_head(std::string_view style, std::string* page) {
+  // TRANSLATORS: the page's title, and its first heading.
+  const char* title = console::translate("Arithmetic drill progress");
+  page->append(kPageHead);
+  // TRANSLATORS: the language of the page, as its lang attribute names it:
+  // this language's code, such as de, fr, es or pt-BR.
+  append_xml_text(console::translate_in_context("language code of the page", "en"), page);
+  page->append(kHeadStart);
+  append_xml_text(title, page);
+  page->append(kStyleStart);
+  append_number(kWidth, page);
+  page->append(kStyleTail);
+  page->append(style);
+  page->append(kBodyStart);
+  page->append("<h1>");
+  append_xml_text(title, page);
+  page->append("</h1>\n<p>");
+  // TRANSLATORS: the page's explanation of its charts.
+  append_xml_text(console::translate("One chart per child, one mark per test, earliest on the left."
+                                     " Circles on the solid line: percent right (left scale)."
+                                     " Squares on the dashed line: seconds taken (right scale)."),
+                  page);
+  page->append("</p>\n");
+}
+
+// Appends `pattern` with its placeholders filled to `page`, all of it
+// escaped.
+void append_filled(std::string_view pattern, std::initializer_list<text::Value> values,
+                   std::string* page) {
+  PageOut out{page};
+  text::fill(out, pattern, values);
+}
 
 Element::Element(std::string* page, std::string_view name) : page_(*page) {
   page_.push_back('<');
@@ -196,39 +254,61 @@ void Element::open() { page_.push_back('>'); }
 // The child's heading, a line of figures, and the chart of `shown`, its
 // latest tests.
 void write_section(const ChildProgress& child, std::span<const KeptTest> shown, std::string* page) {
-  const KeptTest& last = shown.back();
   page->append("<section>\n<h2>");
-  append_heading(child, page);
+  append_xml_text(heading(child), page);
   page->append("</h2>\n<p>");
-  append_integer(static_cast<std::int64_t>(child.tests), page);
-  page->append(child.tests == 1 ? " test, " : " tests, ");
-  page->append(date_label(child.first_start));
-  page->append(" to ");
-  page->append(date_label(last.start));
-  page->append(". Last: ");
-  append_integer(last.percent, page);
-  page->append("% (");
-  page->append(records::letter_grade(last.percent));
-  page->append("). Best: ");
-  append_integer(child.best_percent, page);
-  page->append("%.");
-  if (shown.size() < child.tests) {
-    page->append(" The chart shows the last ");
-    append_integer(static_cast<std::int64_t>(shown.size()), page);
-    page->append(".");
-  }
+  append_figures(child, shown, page);
   page->append("</p>\n");
   write_chart(child, shown, page);
   page->append("</section>\n");
 }
 
+// "12 tests, 2026-01-05 to 2026-03-02. Last: 90% (A). Best: 95%.", and
+// how many the chart shows when it shows fewer: sentences apart, each one
+// message.
+void append_figures(const ChildProgress& child, std::span<const KeptTest> shown,
+                    std::string* page) {
+  using console::translate;
+  using console::translate_plural;
+  const KeptTest& last = shown.back();
+  // TRANSLATORS: the figures of a child's tests on the page: {1} is how
+  // many tests, {2} and {3} the dates of the first and the last (as
+  // 2026-03-02, or "date unknown").
+  append_filled(translate_plural("{1} test, {2} to {3}.", "{1} tests, {2} to {3}.", child.tests),
+                {child.tests, std::string_view(date_label(child.first_start)),
+                 std::string_view(date_label(last.start))},
+                page);
+  page->push_back(' ');
+  // TRANSLATORS: {1} is the percent of answers right in the child's last
+  // test, {2} its grade (a letter, A to F).
+  append_filled(translate("Last: {1}% ({2})."), {last.percent, records::letter_grade(last.percent)},
+                page);
+  page->push_back(' ');
+  // TRANSLATORS: {1} is the child's best percent of answers right.
+  append_filled(translate("Best: {1}%."), {child.best_percent}, page);
+  if (shown.size() < child.tests) {
+    page->push_back(' ');
+    // TRANSLATORS: {1} is how many of the child's latest tests the chart
+    // shows, when there are more.
+    append_filled(translate_plural("The chart shows the last {1}.", "The chart shows the last {1}.",
+                                   shown.size()),
+                  {shown.size()}, page);
+  }
+}
+
 // "Zoë (multiplication/division)", "Zoë (multiplication review)": the
-// child's name and its kind of test.
-void append_heading(const ChildProgress& child, std::string* page) {
-  append_xml_text(child.name, page);
-  page->append(" (");
-  append_kind_names(child.operations, child.review, page);
-  page->push_back(')');
+// child's name and its kind of test, not yet escaped.
+std::string heading(const ChildProgress& child) {
+  const std::string names = operation_names(child.operations);
+  if (child.review) {
+    // TRANSLATORS: a heading of the page: {1} is a child's name, {2} the
+    // names of the operations reviewed, such as addition/subtraction.
+    return text::filled(console::translate("{1} ({2} review)"),
+                        {child.name, std::string_view(names)});
+  }
+  // TRANSLATORS: a heading of the page: {1} is a child's name, {2} the
+  // names of the operations of the tests, such as addition/subtraction.
+  return text::filled(console::translate("{1} ({2})"), {child.name, std::string_view(names)});
 }
 
 void write_chart(const ChildProgress& child, std::span<const KeptTest> tests, std::string* page) {
@@ -242,8 +322,11 @@ void write_chart(const ChildProgress& child, std::span<const KeptTest> tests, st
       .text("viewBox", view_box)
       .text("role", "img")
       .open();
-  page->append("\n<title>Percent right and seconds taken per test: ");
-  append_heading(child, page);
+  page->append("\n<title>");
+  // TRANSLATORS: the title of a chart, which a screen reader reads: {1} is
+  // its heading, such as "Zoë (multiplication/division)".
+  append_filled(console::translate("Percent right and seconds taken per test: {1}"),
+                {std::string_view(heading(child))}, page);
   page->append("</title>\n");
   Element(page, "rect")
       .number("x", 0)
@@ -280,7 +363,7 @@ void write_legend(std::string* page) {
         .number("x", x + kLegendLine + kLabelGap)
         .number("y", kLegendY + kLegendTextDrop)
         .open();
-    page->append(words);
+    append_xml_text(words, page);
     page->append("</text>\n");
   };
   page->append("<g>\n");
@@ -291,7 +374,8 @@ void write_legend(std::string* page) {
       .number("r", kLargestMark / 2)
       .text("fill", kPercentColour)
       .empty();
-  text(kLeft, "Percent right (left scale)");
+  // TRANSLATORS: the legend of the chart's circles on a solid line.
+  text(kLeft, console::translate("Percent right (left scale)"));
   sample(kSecondsLegendX, kSecondsColour, true);
   Element(page, "rect")
       .number("x", kSecondsLegendX + kLegendLine / 2 - kLargestMark / 2)
@@ -302,7 +386,8 @@ void write_legend(std::string* page) {
       .text("stroke", kSecondsColour)
       .number("stroke-width", kLineWidth)
       .empty();
-  text(kSecondsLegendX, "Seconds taken (right scale)");
+  // TRANSLATORS: the legend of the chart's squares on a dashed line.
+  text(kSecondsLegendX, console::translate("Seconds taken (right scale)"));
   page->append("</g>\n");
 }
 
@@ -341,17 +426,21 @@ void write_grid(const Scale& seconds, std::string* page) {
     append_integer(angle, &transform);
     transform.push_back(')');
     Element(page, "text").text("transform", transform).text("text-anchor", "middle").open();
-    page->append(words);
+    append_xml_text(words, page);
     page->append("</text>\n");
   };
-  title(kLeftTitleX, -90, "Percent right");
-  title(kRightTitleX, 90, "Seconds taken");
+  // TRANSLATORS: the title of the chart's left scale, 0% to 100%.
+  title(kLeftTitleX, -90, console::translate("Percent right"));
+  // TRANSLATORS: the title of the chart's right scale, in seconds.
+  title(kRightTitleX, 90, console::translate("Seconds taken"));
   Element(page, "text")
       .number("x", (kLeft + kRight) / 2)
       .number("y", kBottomTitleY)
       .text("text-anchor", "middle")
       .open();
-  page->append("Date of test</text>\n</g>\n");
+  // TRANSLATORS: the title of the chart's bottom scale, the tests' dates.
+  append_xml_text(console::translate("Date of test"), page);
+  page->append("</text>\n</g>\n");
 }
 
 // A tick under every mark, and the date under the first test of each day,
@@ -376,7 +465,7 @@ void write_dates(std::span<const KeptTest> tests, std::string* page) {
           .text("text-anchor", "middle")
           .number("x", x)
           .open();
-      page->append(date);
+      append_xml_text(date, page);
       page->append("</text>\n");
       last_label = x;
     }
@@ -485,7 +574,16 @@ double seconds_y(double seconds, const Scale& scale) {
 std::string date_label(const text::CivilTime& time) {
   std::string label;
   append_iso_date(time, &label);
-  return time.known() ? label : "date unknown";
+  // TRANSLATORS: in place of a test's date on the page, when it was not
+  // logged.
+  return time.known() ? label : console::translate("date unknown");
+}
+
+// The count whose plural form a number of seconds takes: the number when
+// it is whole, and 2 otherwise.
+std::uint64_t plural_count(double value) {
+  const bool whole = value >= 0 && value < 1e18 && std::floor(value) == value;
+  return whole ? static_cast<std::uint64_t>(value) : 2;
 }
 
 // A coordinate with one decimal at most.
@@ -500,19 +598,23 @@ void append_number(double value, std::string* out) {
 
 // The tooltip of a mark: "2026-03-02 16:05:00: 90% (A), 41 seconds".
 void append_point_title(const KeptTest& test, std::string* page) {
-  page->append("<title>");
+  std::string started;
   if (test.start.known()) {
-    append_iso_date_time(test.start, ' ', page);
+    append_iso_date_time(test.start, ' ', &started);
   } else {
-    page->append("date unknown");
+    started = console::translate("date unknown");
   }
-  page->append(": ");
-  append_integer(test.percent, page);
-  page->append("% (");
-  page->append(records::letter_grade(test.percent));
-  page->append("), ");
-  append_xml_text(test.elapsed(), page);
-  page->append(" seconds</title>");
+  page->append("<title>");
+  // TRANSLATORS: what a chart's mark shows when pointed at: {1} is when the
+  // test started (2026-03-02 16:05:00, or "date unknown"), {2} its percent
+  // right, {3} its grade (a letter, A to F), {4} the seconds it took.
+  append_filled(
+      console::translate_plural("{1}: {2}% ({3}), {4} seconds", "{1}: {2}% ({3}), {4} seconds",
+                                plural_count(test.seconds)),
+      {std::string_view(started), test.percent, records::letter_grade(test.percent),
+       test.elapsed()},
+      page);
+  page->append("</title>");
 }
 
 }  // namespace

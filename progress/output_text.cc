@@ -4,14 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "console/language.h"
+#include "text/placeholders.h"
+
 namespace progress {
-
-namespace {
-
-// What marks a review's kind after its operations, in every output.
-constexpr std::string_view kReviewMark = " review";
-
-}  // namespace
 
 // Both are made by the one writer of dates that answers.csv uses, so that
 // --child's join of answers to tests compares texts made alike.
@@ -64,13 +60,38 @@ std::string rounded_text(double value) {
 }
 
 void append_kind_signs(records::Operations operations, bool review, std::string* out) {
-  out->append(records::signs(operations).view());
-  if (review) out->append(kReviewMark);
+  const std::string_view signs = records::signs(operations).view();
+  if (!review) {
+    out->append(signs);
+    return;
+  }
+  // TRANSLATORS: the kind of a test in a column of the table, a review of
+  // the facts a child is missing; {1} is the operations' signs, such as +-
+  // or x/. Keep it short.
+  out->append(text::filled(console::translate_in_context("kind of test", "{1} review"), {signs}));
 }
 
-void append_kind_names(records::Operations operations, bool review, std::string* out) {
-  out->append(records::names(operations).view());
-  if (review) out->append(kReviewMark);
+const char* operation_name(records::Operation operation) {
+  switch (operation) {
+    case records::Operation::addition:
+      return console::translate_in_context("name of an operation", "addition");
+    case records::Operation::subtraction:
+      return console::translate_in_context("name of an operation", "subtraction");
+    case records::Operation::multiplication:
+      return console::translate_in_context("name of an operation", "multiplication");
+    case records::Operation::division:
+      break;
+  }
+  return console::translate_in_context("name of an operation", "division");
+}
+
+std::string operation_names(records::Operations operations) {
+  std::string names;
+  for (int index = 0; index < operations.count(); ++index) {
+    if (index > 0) names.push_back('/');
+    names.append(operation_name(operations.at(index)));
+  }
+  return names;
 }
 
 }  // namespace progress

@@ -1,8 +1,8 @@
 // The texts that every output of mathdrill-progress shows in the same way:
 // logged times as ISO 8601 dates, and numbers written without locale or
 // printf (whole, rounded to a tenth, or to a whole number), and the kind of
-// a test. The table, the --child listing, the CSV rows, the page and the
-// messages use them.
+// a test and the names of operations as a person reads them. The table, the --child listing, the
+// CSV rows, the page and the messages use them.
 #ifndef PROGRESS_OUTPUT_TEXT_H_
 #define PROGRESS_OUTPUT_TEXT_H_
 
@@ -39,14 +39,17 @@ std::string tenths_text(double value);
 std::string rounded_text(double value);
 
 // Appends the kind of a test as the table and the --child listing show it
-// to `out`: its operations' signs, and " review" after them for a review
-// of their facts ("+-", "x/ review").
+// to `out`: its operations' signs, and for a review of their facts the
+// word review after them, in the person's language ("+-", "x/ review").
 void append_kind_signs(records::Operations operations, bool review, std::string* out);
 
-// Appends the kind of a test as the page's headings name it to `out`: its
-// operations' names, and " review" after them for a review of their facts
-// ("addition/subtraction", "multiplication review").
-void append_kind_names(records::Operations operations, bool review, std::string* out);
+// The name of `operation` in the person's language: "addition",
+// "multiplication".
+const char* operation_name(records::Operation operation);
+
+// The names of `operations` in the person's language, joined by '/', as
+// the page's headings name a kind of test: "addition/subtraction".
+std::string operation_names(records::Operations operations);
 
 }  // namespace progress
 

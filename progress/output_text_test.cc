@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace progress {
@@ -71,6 +72,23 @@ TEST(TenthsTextTest, RoundsToATenthWithoutAWholeNumbersPoint) {
   EXPECT_EQ(rounded_text(87.5), "88");
   EXPECT_EQ(rounded_text(-0.5), "-1");
   EXPECT_EQ(integer_text(-9223372036854775807 - 1), "-9223372036854775808");
+}
+
+// With no language chosen, the names a person reads are the files' words,
+// for every set of operations.
+TEST(OperationNamesTest, AreTheRecordsNamesInEnglish) {
+  for (unsigned bits = 1; bits < 1u << records::kOperationKinds; ++bits) {
+    std::optional<records::Operations> operations;
+    for (int kind = 0; kind < records::kOperationKinds; ++kind) {
+      if ((bits >> kind & 1u) == 0) continue;
+      const auto operation = static_cast<records::Operation>(kind);
+      operations = operations ? operations->with(operation) : records::Operations::only(operation);
+    }
+    EXPECT_EQ(operation_names(*operations), records::names(*operations).view()) << bits;
+  }
+  std::string kind;
+  append_kind_signs(records::Operations::mixed_addition_subtraction(), true, &kind);
+  EXPECT_EQ(kind, "+- review");
 }
 
 }  // namespace

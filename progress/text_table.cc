@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/language.h"
 #include "progress/column_layout.h"
 #include "progress/output_text.h"
 #include "records/format.h"
 #include "records/operations.h"
+#include "text/placeholders.h"
 #include "text/safe_text.h"
 
 namespace progress {
@@ -19,12 +21,8 @@ constexpr std::size_t kListingColumns = 8;
 using TableLayout = ColumnLayout<kTableColumns>;
 using ListingLayout = ColumnLayout<kListingColumns>;
 
-const TableLayout::Row kTableHeader = {
-    "Name",  "Operations", "Tests",         "First test",      "Last test",    "Last %",
-    "Grade", "Best %",     "Mean % last 5", "Median s last 5", "Last 20 tests"};
-const ListingLayout::Row kListingHeader = {"Started", "Operations", "Limit",   "Right",
-                                           "Percent", "Grade",      "Seconds", "Score"};
-
+TableLayout::Row table_header();
+ListingLayout::Row listing_header();
 TableLayout::Row child_row(const ChildProgress& child, bool utf8);
 std::string kind_text(const ChildProgress& child);
 void make_test_row(const KeptTest& test, ListingLayout::Row* row);
@@ -45,9 +43,10 @@ void write_summary_table(std::span<const ChildProgress* const> children, bool ut
   TableLayout layout({Align::left, Align::left, Align::right, Align::left, Align::left,
                       Align::right, Align::left, Align::right, Align::right, Align::right,
                       Align::left});
-  layout.measure(kTableHeader);
+  const TableLayout::Row header = table_header();
+  layout.measure(header);
   for (const ChildProgress* child : children) layout.measure(child_row(*child, utf8));
-  layout.write(kTableHeader, &out->text());
+  layout.write(header, &out->text());
   for (const ChildProgress* child : children) {
     layout.write(child_row(*child, utf8), &out->text());
     out->wrote();
@@ -71,16 +70,21 @@ void write_child_listing(std::span<const KeptTest> tests, OutputBuffer* out,
                          const MissedFacts* missed) {
   ListingLayout layout({Align::left, Align::left, Align::right, Align::right, Align::right,
                         Align::left, Align::right, Align::right});
-  layout.measure(kListingHeader);
+  const ListingLayout::Row header = listing_header();
+  layout.measure(header);
   ListingLayout::Row row;
   for (const KeptTest& test : tests) {
     make_test_row(test, &row);
     layout.measure(row);
   }
-  layout.write(kListingHeader, &out->text());
+  layout.write(header, &out->text());
   // The score, right-aligned, ends every row at the same column, so the
   // missed facts line up after it.
-  if (missed != nullptr) append_last_cell("Missed facts", &out->text());
+  if (missed != nullptr) {
+    // TRANSLATORS: the title of the listing's last column, the facts a
+    // child answered wrong in each test ("7 x 8, 15 - 7").
+    append_last_cell(console::translate_in_context("column title", "Missed facts"), &out->text());
+  }
   std::string started;
   for (const KeptTest& test : tests) {
     make_test_row(test, &row);
@@ -97,6 +101,42 @@ void write_child_listing(std::span<const KeptTest> tests, OutputBuffer* out,
 }
 
 namespace {
+
+// The titles of the table's columns, in the person's language. Columns
+// are as wide as their widest cell, so a long title widens its column.
+TableLayout::Row table_header() {
+  using console::translate_in_context;
+  // TRANSLATORS: the titles of the columns of the table of children. Keep
+  // them short: each column is as wide as its title. "%" is a percent of
+  // answers right, "s" seconds; "last 5" the 5 latest tests.
+  return {translate_in_context("column title", "Name"),
+          translate_in_context("column title", "Operations"),
+          translate_in_context("column title", "Tests"),
+          translate_in_context("column title", "First test"),
+          translate_in_context("column title", "Last test"),
+          translate_in_context("column title", "Last %"),
+          translate_in_context("column title", "Grade"),
+          translate_in_context("column title", "Best %"),
+          translate_in_context("column title", "Mean % last 5"),
+          translate_in_context("column title", "Median s last 5"),
+          translate_in_context("column title", "Last 20 tests")};
+}
+
+// The titles of the --child listing's columns, in the person's language.
+ListingLayout::Row listing_header() {
+  using console::translate_in_context;
+  // TRANSLATORS: the titles of the columns of one child's tests (--child).
+  // Keep them short. "Limit" is the largest number of a test, "Right" the
+  // answers right ("17 of 20"), "Score" a rating of speed and accuracy.
+  return {translate_in_context("column title", "Started"),
+          translate_in_context("column title", "Operations"),
+          translate_in_context("column title", "Limit"),
+          translate_in_context("column title", "Right"),
+          translate_in_context("column title", "Percent"),
+          translate_in_context("column title", "Grade"),
+          translate_in_context("column title", "Seconds"),
+          translate_in_context("column title", "Score")};
+}
 
 TableLayout::Row child_row(const ChildProgress& child, bool utf8) {
   const TrendTest& latest = child.trend.back();
@@ -131,9 +171,10 @@ void make_test_row(const KeptTest& test, ListingLayout::Row* row) {
   }
   append_kind_signs(test.operations, test.review, &cells[1]);
   append_integer(test.addend_limit, &cells[2]);
-  append_integer(test.right, &cells[3]);
-  cells[3].append(" of ");
-  append_integer(records::kProblemCount, &cells[3]);
+  // TRANSLATORS: the answers right in a test, in a column: {1} is how many
+  // were right, {2} how many problems the test had ("17 of 20").
+  cells[3] = text::filled(console::translate_in_context("answers right", "{1} of {2}"),
+                          {test.right, records::kProblemCount});
   append_integer(test.percent, &cells[4]);
   cells[4].push_back('%');
   cells[5] = records::letter_grade(test.percent);
