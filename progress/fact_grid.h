@@ -11,7 +11,8 @@
 //   grid (or below low) are counted, never drawn;
 // - each cell shows its status's symbol, so the grid reads without colour:
 //   '#' fluent, '+' learning, 'x' missed, '.' never asked, each with its
-//   word and its colours on the terminal and on the page.
+//   word (in the person's language in a legend, in English in the CSV) and
+//   its colours on the terminal and on the page.
 #ifndef PROGRESS_FACT_GRID_H_
 #define PROGRESS_FACT_GRID_H_
 
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/language.h"
 #include "progress/fact_book.h"
 #include "records/fact_status.h"
 
@@ -67,17 +69,23 @@ StatusCounts count_statuses(const OperationFacts& facts, std::uint32_t fluent_mi
 // How a cell of each status looks, and one never asked.
 struct CellLook {
   char symbol;
-  std::string_view word;             // the legends' word, and the status in the CSV
+  std::string_view word;             // the status in the CSV, never translated
+  const char* legend;                // the legends' entry, translated where shown
   std::string_view terminal_colour;  // ANSI SGR, or empty for none
   std::string_view page_class;       // the class of the page's cells
   std::string_view page_colour;      // their background
 };
 inline constexpr int kNeverAsked = records::kFactStatuses;
+// TRANSLATORS: the entries of the legend under a grid of facts, after
+// each state's symbol: "# fluent 1  + learning 1  x missed 2  . never
+// asked 13"; {1} is how many facts have the state. A fact is fluent when it
+// was mostly answered right and fast, learning when it was answered right
+// at times, missed otherwise.
 inline constexpr std::array<CellLook, records::kFactStatuses + 1> kCellLooks = {{
-    {'#', "fluent", "\x1b[32m", "fluent", "#9be39b"},
-    {'+', "learning", "\x1b[33m", "learning", "#f5e08a"},
-    {'x', "missed", "\x1b[31m", "missed", "#f19a8e"},
-    {'.', "never asked", "", "never", "#f2f2f2"},
+    {'#', "fluent", console::to_translate("fluent {1}"), "\x1b[32m", "fluent", "#9be39b"},
+    {'+', "learning", console::to_translate("learning {1}"), "\x1b[33m", "learning", "#f5e08a"},
+    {'x', "missed", console::to_translate("missed {1}"), "\x1b[31m", "missed", "#f19a8e"},
+    {'.', "never asked", console::to_translate("never asked {1}"), "", "never", "#f2f2f2"},
 }};
 // The SGR that ends a colour.
 inline constexpr std::string_view kTerminalColourEnd = "\x1b[0m";

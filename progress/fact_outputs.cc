@@ -5,11 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "console/language.h"
 #include "progress/column_layout.h"
 #include "progress/csv_rows.h"
 #include "progress/fact_grid.h"
 #include "progress/output_text.h"
 #include "records/operations.h"
+#include "text/placeholders.h"
 #include "text/safe_text.h"
 
 namespace progress {
@@ -21,8 +23,9 @@ constexpr std::size_t kListMissed = 10;
 
 constexpr std::size_t kTableColumns = 8;
 using FactsLayout = ColumnLayout<kTableColumns>;
-const FactsLayout::Row kTableHeader = {"Name",     "Operation", "Asked", "Fluent",
-                                       "Learning", "Missed",    "Never", "Most missed"};
+using console::translate_in_context;
+
+FactsLayout::Row table_header();
 
 void append_grid(const OperationFacts& facts, const FactStyle& style, std::string* out);
 void append_legend(const StatusCounts& counts, std::string* out);
@@ -34,7 +37,7 @@ void append_missed_list(const OperationFacts& facts, std::uint32_t fluent_millis
 void append_facts_table(const FactBook& book, const FactStyle& style, std::string* out) {
   FactsLayout layout({Align::left, Align::left, Align::right, Align::right, Align::right,
                       Align::right, Align::right, Align::left});
-  std::vector<FactsLayout::Row> rows = {kTableHeader};
+  std::vector<FactsLayout::Row> rows = {table_header()};
   for (const auto& [name, child] : book.children()) {
     const OrderedFacts ordered(child);
     for (int kind = 0; kind < records::kOperationKinds; ++kind) {
@@ -48,7 +51,7 @@ void append_facts_table(const FactBook& book, const FactStyle& style, std::strin
         if (!missed.empty()) missed.append(", ");
         missed.append(fact_text(*fact.key));
       }
-      rows.push_back({text::terminal_text(name), std::string(records::name(operation)),
+      rows.push_back({text::terminal_text(name), operation_name(operation),
                       integer_text(static_cast<std::int64_t>(facts.facts.size())),
                       integer_text(counts.by_status[0]), integer_text(counts.by_status[1]),
                       integer_text(counts.by_status[2]), integer_text(counts.never), missed});
@@ -89,9 +92,12 @@ void append_fact_grids(std::string_view name, const ChildFacts& child, const Fac
     const OperationFacts facts = ordered.of(operation);
     if (facts.facts.empty()) continue;
     if (!out->empty()) out->push_back('\n');
-    text::append_terminal_text(name, out);
-    out->append(": ");
-    out->append(records::name(operation));
+    // TRANSLATORS: the heading of a child's grid of facts (--facts --child):
+    // {1} is the child's name, {2} the operation, such as "Ann:
+    // multiplication".
+    out->append(
+        text::filled(translate_in_context("heading of a grid", "{1}: {2}"),
+                     {std::string_view(text::terminal_text(name)), operation_name(operation)}));
     out->append("\n\n");
     append_grid(facts, style, out);
     append_legend(count_statuses(facts, style.fluent_milliseconds), out);
@@ -120,6 +126,21 @@ std::string tenths_of_seconds(double milliseconds) {
 }
 
 namespace {
+
+// The titles of the --facts table's columns, in the person's language.
+FactsLayout::Row table_header() {
+  // TRANSLATORS: the titles of the columns of the table of facts
+  // (--facts). Keep them short. Asked, Fluent, Learning, Missed and Never
+  // count facts: asked at all, in each state, and never asked.
+  return {translate_in_context("column title", "Name"),
+          translate_in_context("column title", "Operation"),
+          translate_in_context("column title", "Asked"),
+          translate_in_context("column title", "Fluent"),
+          translate_in_context("column title", "Learning"),
+          translate_in_context("column title", "Missed"),
+          translate_in_context("column title", "Never"),
+          translate_in_context("column title", "Most missed")};
+}
 
 void append_grid(const OperationFacts& facts, const FactStyle& style, std::string* out) {
   const GridBounds bounds = grid_bounds(facts.drawn);
@@ -167,9 +188,8 @@ void append_legend(const StatusCounts& counts, std::string* out) {
     if (look > 0) out->append("  ");
     out->push_back(kCellLooks[look].symbol);
     out->push_back(' ');
-    out->append(kCellLooks[look].word);
-    out->push_back(' ');
-    append_integer(look == kNeverAsked ? counts.never : counts.by_status[look], out);
+    out->append(text::filled(console::translate(kCellLooks[look].legend),
+                             {look == kNeverAsked ? counts.never : counts.by_status[look]}));
   }
   out->push_back('\n');
 }
@@ -179,7 +199,13 @@ void append_missed_list(const OperationFacts& facts, std::uint32_t fluent_millis
   const std::vector<records::FactRef> missed = most_missed(facts, kListMissed, fluent_milliseconds);
   if (missed.empty()) return;
   ColumnLayout<4> layout({Align::left, Align::right, Align::right, Align::right});
-  std::vector<ColumnLayout<4>::Row> rows = {{"Most missed", "Tries", "Right", "Median s"}};
+  // TRANSLATORS: the titles of the columns of a child's most-missed facts
+  // (--facts --child). Keep them short: "Tries" counts the answers given,
+  // "Right" those right, "Median s" is their median in seconds.
+  std::vector<ColumnLayout<4>::Row> rows = {{translate_in_context("column title", "Most missed"),
+                                             translate_in_context("column title", "Tries"),
+                                             translate_in_context("column title", "Right"),
+                                             translate_in_context("column title", "Median s")}};
   for (const records::FactRef& fact : missed) {
     rows.push_back({fact_text(*fact.key), integer_text(fact.tries->tries),
                     integer_text(fact.tries->right),

@@ -3,10 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/language.h"
 #include "progress/fact_grid.h"
 #include "progress/fact_outputs.h"
 #include "progress/html_page.h"
 #include "progress/output_text.h"
+#include "text/placeholders.h"
 
 namespace progress {
 
@@ -15,6 +17,7 @@ namespace {
 void append_section(std::string_view name, records::Operation operation,
                     const OperationFacts& facts, std::uint32_t fluent_milliseconds,
                     std::string* page);
+const char* section_heading(records::Operation operation);
 void append_cell(const FactEntry* fact, std::uint32_t fluent_milliseconds, std::string* page);
 
 }  // namespace
@@ -43,7 +46,11 @@ std::string PageFacts::style() const {
 }
 
 std::string PageFacts::sections(std::uint32_t fluent_milliseconds) const {
-  if (too_many_) return "<p>" + std::string(kGridsPerChild) + "</p>\n";
+  if (too_many_) {
+    std::string page = "<p>";
+    append_page_text(console::translate(kGridsPerChild.data()), &page);
+    return page + "</p>\n";
+  }
   std::string page;
   for (const auto& [name, child] : book_.children()) {
     const OrderedFacts ordered(child);
@@ -62,8 +69,8 @@ void append_section(std::string_view name, records::Operation operation,
                     const OperationFacts& facts, std::uint32_t fluent_milliseconds,
                     std::string* page) {
   page->append("<section>\n<h2>");
-  append_page_text(name, page);
-  page->append(": ").append(records::name(operation)).append(" facts</h2>\n");
+  append_page_text(text::filled(section_heading(operation), {name}), page);
+  page->append("</h2>\n");
   const GridBounds bounds = grid_bounds(facts.drawn);
   if (!bounds.empty()) {
     const std::vector<const FactEntry*> cells = grid_facts(facts);
@@ -93,10 +100,28 @@ void append_section(std::string_view name, records::Operation operation,
     if (look > 0) page->append(", ");
     page->append("<span class=\"key ").append(kCellLooks[look].page_class).append("\">");
     page->push_back(kCellLooks[look].symbol);
-    page->append("</span> ").append(kCellLooks[look].word).append(" ");
-    append_integer(count, page);
+    page->append("</span> ");
+    append_page_text(text::filled(console::translate(kCellLooks[look].legend), {count}), page);
   }
   page->append("</p>\n</section>\n");
+}
+
+// The heading of a child's section of facts, {1} standing for the name:
+// "{1}: multiplication facts".
+const char* section_heading(records::Operation operation) {
+  // TRANSLATORS: the headings of the page's grids of facts; {1} is a
+  // child's name.
+  switch (operation) {
+    case records::Operation::addition:
+      return console::translate("{1}: addition facts");
+    case records::Operation::subtraction:
+      return console::translate("{1}: subtraction facts");
+    case records::Operation::multiplication:
+      return console::translate("{1}: multiplication facts");
+    case records::Operation::division:
+      break;
+  }
+  return console::translate("{1}: division facts");
 }
 
 // A cell: the symbol of the fact's state on its colour, with the fact's
@@ -106,9 +131,18 @@ void append_cell(const FactEntry* fact, std::uint32_t fluent_milliseconds, std::
   page->append("<td class=\"").append(look.page_class).append("\"");
   if (fact != nullptr) {
     const auto& [key, tries] = *fact;
-    page->append(" title=\"" + fact_text(key) + ": " + integer_text(tries.tries) +
-                 (tries.tries == 1 ? " try, " : " tries, ") + integer_text(tries.right) +
-                 " right, median " + tenths_of_seconds(tries.median_milliseconds()) + " s\"");
+    // TRANSLATORS: what a cell of the page's grid of facts shows when
+    // pointed at: {1} is the fact (7 x 8), {2} how many times it was asked,
+    // {3} how many answers were right, {4} their median in seconds (2.1).
+    const char* pattern =
+        console::translate_plural("{1}: {2} try, {3} right, median {4} s",
+                                  "{1}: {2} tries, {3} right, median {4} s", tries.tries);
+    page->append(" title=\"");
+    append_page_text(
+        text::filled(pattern, {std::string_view(fact_text(key)), tries.tries, tries.right,
+                               std::string_view(tenths_of_seconds(tries.median_milliseconds()))}),
+        page);
+    page->push_back('"');
   }
   page->push_back('>');
   page->push_back(look.symbol);

@@ -21,14 +21,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/language.h"
 #include "progress/fact_book.h"
 #include "records/answers_reader.h"
 
 namespace progress {
 
 inline constexpr std::size_t kPageGridChildren = 100;
+// TRANSLATORS: on the page in place of the grids of facts when there are
+// too many children; --child is the option's name, NAME the child's name.
 inline constexpr std::string_view kGridsPerChild =
-    "Grids of facts are shown for one child at a time: use --child NAME.";
+    console::to_translate("Grids of facts are shown for one child at a time: use --child NAME.");
 
 // The facts of the page, gathered from the answers read.
 class PageFacts {
@@ -42,7 +45,7 @@ class PageFacts {
   // each state's colour; empty when there is no grid.
   std::string style() const;
 
-  // The facts' sections; kGridsPerChild as a paragraph when there were
+  // The facts' sections; kGridsPerChild, translated, as a paragraph when there were
   // too many children; empty when no answer was read.
   std::string sections(std::uint32_t fluent_milliseconds) const;
 
