@@ -76,15 +76,18 @@ struct CellLook {
   std::string_view page_colour;      // their background
 };
 inline constexpr int kNeverAsked = records::kFactStatuses;
-// TRANSLATORS: the entries of the legend under a grid of facts, after
-// each state's symbol: "# fluent 1  + learning 1  x missed 2  . never
-// asked 13"; {1} is how many facts have the state. A fact is fluent when it
-// was mostly answered right and fast, learning when it was answered right
-// at times, missed otherwise.
 inline constexpr std::array<CellLook, records::kFactStatuses + 1> kCellLooks = {{
+    // TRANSLATORS: the entries of the legend under a grid of facts, after
+    // each state's symbol: "# fluent 1  + learning 1  x missed 2  . never
+    // asked 13"; {1} is how many facts have the state. A fact is fluent when it
+    // was mostly answered right and fast, learning when it was answered right
+    // at times, missed otherwise.
     {'#', "fluent", console::to_translate("fluent {1}"), "\x1b[32m", "fluent", "#9be39b"},
+    // TRANSLATORS: a legend's entry, as "fluent {1}" above.
     {'+', "learning", console::to_translate("learning {1}"), "\x1b[33m", "learning", "#f5e08a"},
+    // TRANSLATORS: a legend's entry, as "fluent {1}" above.
     {'x', "missed", console::to_translate("missed {1}"), "\x1b[31m", "missed", "#f19a8e"},
+    // TRANSLATORS: a legend's entry, as "fluent {1}" above.
     {'.', "never asked", console::to_translate("never asked {1}"), "", "never", "#f2f2f2"},
 }};
 // The SGR that ends a colour.

@@ -92,10 +92,10 @@ void append_fact_grids(std::string_view name, const ChildFacts& child, const Fac
     const OperationFacts facts = ordered.of(operation);
     if (facts.facts.empty()) continue;
     if (!out->empty()) out->push_back('\n');
-    // TRANSLATORS: the heading of a child's grid of facts (--facts --child):
-    // {1} is the child's name, {2} the operation, such as "Ann:
-    // multiplication".
     out->append(
+        // TRANSLATORS: the heading of a child's grid of facts (--facts --child):
+        // {1} is the child's name, {2} the operation, such as "Ann:
+        // multiplication".
         text::filled(translate_in_context("heading of a grid", "{1}: {2}"),
                      {std::string_view(text::terminal_text(name)), operation_name(operation)}));
     out->append("\n\n");
@@ -133,12 +133,19 @@ FactsLayout::Row table_header() {
   // (--facts). Keep them short. Asked, Fluent, Learning, Missed and Never
   // count facts: asked at all, in each state, and never asked.
   return {translate_in_context("column title", "Name"),
+          // TRANSLATORS: a column title, short: the operation of the facts (addition, ...).
           translate_in_context("column title", "Operation"),
+          // TRANSLATORS: a column title, short: how many facts were asked.
           translate_in_context("column title", "Asked"),
+          // TRANSLATORS: a column title, short: how many facts are fluent (right and fast).
           translate_in_context("column title", "Fluent"),
+          // TRANSLATORS: a column title, short: how many facts are being learned.
           translate_in_context("column title", "Learning"),
+          // TRANSLATORS: a column title, short: how many facts are mostly answered wrong.
           translate_in_context("column title", "Missed"),
+          // TRANSLATORS: a column title, short: how many facts of the grid were never asked.
           translate_in_context("column title", "Never"),
+          // TRANSLATORS: a column title, short: the facts most often missed.
           translate_in_context("column title", "Most missed")};
 }
 
@@ -199,13 +206,16 @@ void append_missed_list(const OperationFacts& facts, std::uint32_t fluent_millis
   const std::vector<records::FactRef> missed = most_missed(facts, kListMissed, fluent_milliseconds);
   if (missed.empty()) return;
   ColumnLayout<4> layout({Align::left, Align::right, Align::right, Align::right});
-  // TRANSLATORS: the titles of the columns of a child's most-missed facts
-  // (--facts --child). Keep them short: "Tries" counts the answers given,
-  // "Right" those right, "Median s" is their median in seconds.
-  std::vector<ColumnLayout<4>::Row> rows = {{translate_in_context("column title", "Most missed"),
-                                             translate_in_context("column title", "Tries"),
-                                             translate_in_context("column title", "Right"),
-                                             translate_in_context("column title", "Median s")}};
+  // The titles of the columns of a child's most-missed facts.
+  std::vector<ColumnLayout<4>::Row> rows = {
+      {// TRANSLATORS: a column title, short: the facts most often missed.
+       translate_in_context("column title", "Most missed"),
+       // TRANSLATORS: a column title, short: how many times a fact was asked.
+       translate_in_context("column title", "Tries"),
+       // TRANSLATORS: a column title, short: how many answers were right.
+       translate_in_context("column title", "Right"),
+       // TRANSLATORS: a column title, short: the median seconds of the answers.
+       translate_in_context("column title", "Median s")}};
   for (const records::FactRef& fact : missed) {
     rows.push_back({fact_text(*fact.key), integer_text(fact.tries->tries),
                     integer_text(fact.tries->right),

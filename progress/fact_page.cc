@@ -109,18 +109,21 @@ void append_section(std::string_view name, records::Operation operation,
 // The heading of a child's section of facts, {1} standing for the name:
 // "{1}: multiplication facts".
 const char* section_heading(records::Operation operation) {
-  // TRANSLATORS: the headings of the page's grids of facts; {1} is a
-  // child's name.
   switch (operation) {
     case records::Operation::addition:
+      // TRANSLATORS: the headings of the page's grids of facts; {1} is a
+      // child's name.
       return console::translate("{1}: addition facts");
     case records::Operation::subtraction:
+      // TRANSLATORS: as "{1}: addition facts".
       return console::translate("{1}: subtraction facts");
     case records::Operation::multiplication:
+      // TRANSLATORS: as "{1}: addition facts".
       return console::translate("{1}: multiplication facts");
     case records::Operation::division:
       break;
   }
+  // TRANSLATORS: as "{1}: addition facts".
   return console::translate("{1}: division facts");
 }
 
@@ -131,10 +134,10 @@ void append_cell(const FactEntry* fact, std::uint32_t fluent_milliseconds, std::
   page->append("<td class=\"").append(look.page_class).append("\"");
   if (fact != nullptr) {
     const auto& [key, tries] = *fact;
-    // TRANSLATORS: what a cell of the page's grid of facts shows when
-    // pointed at: {1} is the fact (7 x 8), {2} how many times it was asked,
-    // {3} how many answers were right, {4} their median in seconds (2.1).
     const char* pattern =
+        // TRANSLATORS: what a cell of the page's grid of facts shows when
+        // pointed at: {1} is the fact (7 x 8), {2} how many times it was asked,
+        // {3} how many answers were right, {4} their median in seconds (2.1).
         console::translate_plural("{1}: {2} try, {3} right, median {4} s",
                                   "{1}: {2} tries, {3} right, median {4} s", tries.tries);
     page->append(" title=\"");

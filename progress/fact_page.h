@@ -28,9 +28,9 @@
 namespace progress {
 
 inline constexpr std::size_t kPageGridChildren = 100;
-// TRANSLATORS: on the page in place of the grids of facts when there are
-// too many children; --child is the option's name, NAME the child's name.
 inline constexpr std::string_view kGridsPerChild =
+    // TRANSLATORS: on the page in place of the grids of facts when there are
+    // too many children; --child is the option's name, NAME the child's name.
     console::to_translate("Grids of facts are shown for one child at a time: use --child NAME.");
 
 // The facts of the page, gathered from the answers read.

@@ -605,10 +605,10 @@ void append_point_title(const KeptTest& test, std::string* page) {
     started = console::translate("date unknown");
   }
   page->append("<title>");
-  // TRANSLATORS: what a chart's mark shows when pointed at: {1} is when the
-  // test started (2026-03-02 16:05:00, or "date unknown"), {2} its percent
-  // right, {3} its grade (a letter, A to F), {4} the seconds it took.
   append_filled(
+      // TRANSLATORS: what a chart's mark shows when pointed at: {1} is when the
+      // test started (2026-03-02 16:05:00, or "date unknown"), {2} its percent
+      // right, {3} its grade (a letter, A to F), {4} the seconds it took.
       console::translate_plural("{1}: {2}% ({3}), {4} seconds", "{1}: {2}% ({3}), {4} seconds",
                                 plural_count(test.seconds)),
       {std::string_view(started), test.percent, records::letter_grade(test.percent),

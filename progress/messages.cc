@@ -119,10 +119,10 @@ void append_skipped(const records::ReadCounts& counts, std::string* text) {
                               {counts.skipped_ranges, std::string_view(ranges_text(counts))}));
     return;
   }
-  // TRANSLATORS: the last part of a message about a file read, as in "12
-  // tests read, 2 skipped (lines 19-25, 40)": {1} is how many stretches of
-  // text that are no test were skipped, {2} the list of their lines.
   text->append(text::filled(
+      // TRANSLATORS: the last part of a message about a file read, as in "12
+      // tests read, 2 skipped (lines 19-25, 40)": {1} is how many stretches of
+      // text that are no test were skipped, {2} the list of their lines.
       translate_plural("{1} skipped (lines {2})", "{1} skipped (lines {2})", counts.skipped_ranges),
       {counts.skipped_ranges, std::string_view(ranges_text(counts))}));
 }

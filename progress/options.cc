@@ -19,8 +19,8 @@ constexpr const char* kNoArgument = to_translate("option '{1}' doesn't allow an 
 constexpr const char* kArgumentNeeded = to_translate("option '{1}' requires an argument");
 // TRANSLATORS: {1} is an option's name, such as --child.
 constexpr const char* kGivenTwice = to_translate("option '{1}' given more than once");
-// TRANSLATORS: {1} and {2} are options' names, such as --csv and --child.
 constexpr const char* kNotTogether =
+    // TRANSLATORS: {1} and {2} are options' names, such as --csv and --child.
     to_translate("options '{1}' and '{2}' cannot be used together");
 
 ParsedOptions usage_error(std::string_view pattern, std::initializer_list<text::Value> values = {});
@@ -64,8 +64,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!value) return usage_error(translate(kArgumentNeeded), {name});
       const std::optional<int> seconds = whole_seconds(*value);
       if (!seconds) {
-        // TRANSLATORS: {1} is what was typed after --fluent-seconds.
         return usage_error(
+            // TRANSLATORS: {1} is what was typed after --fluent-seconds.
             translate("invalid argument '{1}' for '--fluent-seconds': a whole number from 1 to 60"),
             {std::string_view(*value)});
       }
@@ -147,12 +147,12 @@ static_assert(records::kDefaultFluentMilliseconds == 3000 && records::kFluentRig
               records::kRecentTries == 3);
 
 std::string_view usage_text() {
-  // TRANSLATORS: what --help prints. Option names (--child, --csv, ...),
-  // the words after --color= (never, always, auto), the program's and the
-  // files' names (records.txt, answers.csv) and the signs (+-, x/) stay as
-  // they are; NAME, FILE, WHEN and N may be translated. Keep the lines
-  // within 80 columns.
   return translate(
+      // TRANSLATORS: what --help prints. Option names (--child, --csv, ...),
+      // the words after --color= (never, always, auto), the program's and the
+      // files' names (records.txt, answers.csv) and the signs (+-, x/) stay as
+      // they are; NAME, FILE, WHEN and N may be translated. Keep the lines
+      // within 80 columns.
       "Usage: mathdrill-progress [OPTION]... [FILE]...\n"
       "Show the progress of the children whose tests mathdrill logged in FILE (by\n"
       "default records.txt in the current folder; '-' is standard input). Tests of\n"

@@ -74,14 +74,19 @@ void append_kind_signs(records::Operations operations, bool review, std::string*
 const char* operation_name(records::Operation operation) {
   switch (operation) {
     case records::Operation::addition:
+      // TRANSLATORS: an operation, in a column of --facts, a grid's
+      // heading and the page's headings ("addition/subtraction").
       return console::translate_in_context("name of an operation", "addition");
     case records::Operation::subtraction:
+      // TRANSLATORS: an operation, as "addition" above.
       return console::translate_in_context("name of an operation", "subtraction");
     case records::Operation::multiplication:
+      // TRANSLATORS: an operation, as "addition" above.
       return console::translate_in_context("name of an operation", "multiplication");
     case records::Operation::division:
       break;
   }
+  // TRANSLATORS: an operation, as "addition" above.
   return console::translate_in_context("name of an operation", "division");
 }
 

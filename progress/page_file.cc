@@ -29,9 +29,9 @@ std::string page_refusal(const std::string& page, const std::vector<std::string>
       same = found && found->identity == target->identity;
     }
     if (same) {
-      // TRANSLATORS: {1} is the file named to --html, which is also one of
-      // the files to read.
       return text::filled(
+          // TRANSLATORS: {1} is the file named to --html, which is also one of
+          // the files to read.
           console::translate("refusing to write the page over {1}, one of the files read"),
           {std::string_view(safe_file_name(input))});
     }
@@ -41,16 +41,16 @@ std::string page_refusal(const std::string& page, const std::vector<std::string>
   const files::LinkCheck link = files::check_links(page.c_str());
   const bool foreign = link == files::LinkCheck::refused || link == files::LinkCheck::dangling;
   if (foreign || (target && (!target->regular || !holds_a_page(page, files)))) {
-    // TRANSLATORS: {1} is the file named to --html, which holds something
-    // other than a page this program wrote.
     return text::filled(
+        // TRANSLATORS: {1} is the file named to --html, which holds something
+        // other than a page this program wrote.
         console::translate("refusing to write the page over {1}, which is not a page"),
         {std::string_view(safe_file_name(page))});
   }
   if (target && !target->writable) {
-    // TRANSLATORS: {1} is the file named to --html, which the user may not
-    // change.
     return text::filled(
+        // TRANSLATORS: {1} is the file named to --html, which the user may not
+        // change.
         console::translate("refusing to write the page over {1}, which may not be written"),
         {std::string_view(safe_file_name(page))});
   }

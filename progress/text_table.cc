@@ -109,17 +109,28 @@ TableLayout::Row table_header() {
   // TRANSLATORS: the titles of the columns of the table of children. Keep
   // them short: each column is as wide as its title. "%" is a percent of
   // answers right, "s" seconds; "last 5" the 5 latest tests.
-  return {translate_in_context("column title", "Name"),
-          translate_in_context("column title", "Operations"),
-          translate_in_context("column title", "Tests"),
-          translate_in_context("column title", "First test"),
-          translate_in_context("column title", "Last test"),
-          translate_in_context("column title", "Last %"),
-          translate_in_context("column title", "Grade"),
-          translate_in_context("column title", "Best %"),
-          translate_in_context("column title", "Mean % last 5"),
-          translate_in_context("column title", "Median s last 5"),
-          translate_in_context("column title", "Last 20 tests")};
+  return {
+      translate_in_context("column title", "Name"),
+      // TRANSLATORS: a column title, short: the kind of tests (+-, x/ review).
+      translate_in_context("column title", "Operations"),
+      // TRANSLATORS: a column title, short: how many tests.
+      translate_in_context("column title", "Tests"),
+      // TRANSLATORS: a column title, short: the date of the first test.
+      translate_in_context("column title", "First test"),
+      // TRANSLATORS: a column title, short: the date of the last test.
+      translate_in_context("column title", "Last test"),
+      // TRANSLATORS: a column title, short: the percent right in the last test.
+      translate_in_context("column title", "Last %"),
+      // TRANSLATORS: a column title, short: the grade of a test, a letter from A to F.
+      translate_in_context("column title", "Grade"),
+      // TRANSLATORS: a column title, short: the best percent right.
+      translate_in_context("column title", "Best %"),
+      // TRANSLATORS: a column title, short: the mean percent right of the last 5 tests.
+      translate_in_context("column title", "Mean % last 5"),
+      // TRANSLATORS: a column title, short: the median seconds of the last 5 tests.
+      translate_in_context("column title", "Median s last 5"),
+      // TRANSLATORS: a column title, short: the percents of the last 20 tests as a line of bars.
+      translate_in_context("column title", "Last 20 tests")};
 }
 
 // The titles of the --child listing's columns, in the person's language.
@@ -129,12 +140,18 @@ ListingLayout::Row listing_header() {
   // Keep them short. "Limit" is the largest number of a test, "Right" the
   // answers right ("17 of 20"), "Score" a rating of speed and accuracy.
   return {translate_in_context("column title", "Started"),
+          // TRANSLATORS: a column title, short: the kind of tests (+-, x/ review).
           translate_in_context("column title", "Operations"),
+          // TRANSLATORS: a column title, short: the largest number a test drew.
           translate_in_context("column title", "Limit"),
           translate_in_context("column title", "Right"),
+          // TRANSLATORS: a column title, short: the percent right.
           translate_in_context("column title", "Percent"),
+          // TRANSLATORS: a column title, short: the grade of a test, a letter from A to F.
           translate_in_context("column title", "Grade"),
+          // TRANSLATORS: a column title, short: the seconds a test took.
           translate_in_context("column title", "Seconds"),
+          // TRANSLATORS: a column title, short: a test's score for speed and accuracy.
           translate_in_context("column title", "Score")};
 }
 
