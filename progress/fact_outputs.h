@@ -5,6 +5,9 @@
 // learning and missed, how many facts of the grid (below) were never asked,
 // and the three most-missed facts as the prompt shows them ("7 x 8").
 //
+// The terminal outputs are in the person's language (console/language.h);
+// the CSV never is, so that a program reads it the same in every language.
+//
 // The CSV (--facts --csv), by RFC 4180 with CR LF as --csv writes:
 //   name,operation,first,second,tries,right,median_seconds,status
 // one row per fact asked, by name, operation, first and second as numbers;

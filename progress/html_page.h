@@ -6,7 +6,10 @@
 // (left scale), the elapsed seconds as squares joined by a dashed line
 // (right scale), one mark per test, earliest on the left, the dates under
 // the marks, a legend and axis titles, so it reads without colour as well.
-// Each mark names its test when pointed at.
+// Each mark names its test when pointed at. Its words are in the person's
+// language (console/language.h) and its lang attribute names that language
+// ("en" when none is chosen); names, numbers and dates are never
+// translated.
 // The page is XHTML as well as HTML: well-formed XML. Names from the log
 // are escaped: '&', '<', '>', '"' and '\'' become character references;
 // bytes that are not well-formed UTF-8 (each run that text::read_utf8 reads

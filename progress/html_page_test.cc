@@ -154,6 +154,19 @@ TEST_F(HtmlPageTest, SaysSoWhenThereAreNoTests) {
   EXPECT_NE(html.find("</html>"), std::string::npos);
 }
 
+// The page's language and title come from the catalogue; with no language
+// chosen they are English, and the page says so.
+TEST_F(HtmlPageTest, IsInEnglishWithNoLanguageChosen) {
+  const std::string html = page();
+  EXPECT_TRUE(html.starts_with(
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"))
+      << html.substr(0, 120);
+  EXPECT_NE(html.find("\n<title>Arithmetic drill progress</title>\n<style>\n"), std::string::npos);
+  EXPECT_NE(
+      html.find("</head>\n<body>\n<h1>Arithmetic drill progress</h1>\n<p>One chart per child,"),
+      std::string::npos);
+}
+
 struct XmlCase {
   std::string_view name;
   std::string_view shown;

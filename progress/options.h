@@ -57,7 +57,8 @@ struct ParsedOptions {
 // to 60, and --color one of never, always and auto.
 ParsedOptions parse_options(const std::vector<std::string>& args);
 
-// What --help prints: the usage, every option, the exit statuses.
+// What --help prints, in the person's language: the usage, every option,
+// the exit statuses.
 std::string_view usage_text();
 
 // What --version prints: "mathdrill-progress 1.3" and a line end.

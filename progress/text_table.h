@@ -1,6 +1,7 @@
 // The two outputs for a terminal or a plain file, in aligned columns under
 // a header row: the table of children (the default) and one child's tests
-// (--child). Columns are as wide as their widest cell, counted in the
+// (--child), their titles and words in the person's language
+// (console/language.h). Columns are as wide as their widest cell, counted in the
 // columns a terminal gives it (text_width), not in bytes or characters:
 // "Zoë" takes three, "李小龙" six; two spaces part them, and no row ends in
 // spaces. Names are shown made safe (text::terminal_text: controls and bidi
