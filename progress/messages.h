@@ -55,7 +55,9 @@ class Messages {
 // "mathdrill-progress: out of memory" on standard error and exit status 1,
 // rather than an abort: the program is built without exceptions, so
 // std::bad_alloc could not be caught. What was written stays written; the
-// page, written whole or not at all, stays as it was. main() calls it once.
+// page, written whole or not at all, stays as it was. main() calls it once,
+// after choose_language(): the message is translated then, while memory can
+// still be had.
 void end_when_out_of_memory();
 
 // A file's name as messages show it: "standard input" for "-", and
