@@ -64,10 +64,8 @@ for language in $languages; do
   catalogue=$root/fs/usr/share/locale/$language/LC_MESSAGES/mathdrill.mo
   [ "$(od -An -tx4 -N4 "$catalogue" | tr -d ' ')" = 950412de ] ||
     fail "$catalogue is not a compiled catalogue"
-  if command -v msgunfmt >/dev/null; then
-    msgunfmt "$catalogue" | grep -q "^\"Language: $language\\\\n\"$" ||
-      fail "$catalogue is not the $language catalogue"
-  fi
+  tr '\0' '\n' <"$catalogue" | grep -qx "Language: $language" ||
+    fail "$catalogue is not the $language catalogue"
 done
 if command -v groff >/dev/null; then
   for page in "$manual" "$root/fs/usr/share/man/man1/mathdrill-progress.1.gz"; do
@@ -82,6 +80,7 @@ fi
 # locale's sources (Debian's locales package) are missing.
 if command -v localedef >/dev/null && command -v msgunfmt >/dev/null &&
   [ -e /usr/share/i18n/locales/de_DE ]; then
+  mkdir -p "$root/locales"
   localedef -i de_DE -f UTF-8 "$root/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
     [ -e "$root/locales/de_DE.UTF-8/LC_CTYPE" ] || fail "localedef cannot make de_DE.UTF-8"
   english=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$drill" --help) ||
