@@ -83,7 +83,7 @@ message_keys po/mathdrill.pot >"$work/pot.keys"
 mapfile -t languages < <(grep -E '^[a-zA-Z_]+$' po/LINGUAS)
 diff <(printf '%s\n' "${languages[@]}" | LC_ALL=C sort) \
   <(find po -maxdepth 1 -name '*.po' -printf '%f\n' | sed 's/\.po$//' | LC_ALL=C sort) >/dev/null ||
-  fault "po/LINGUAS ($(echo "${languages[@]}")) does not name exactly the catalogues po/*.po"
+  fault "po/LINGUAS (${languages[*]}) does not name exactly the catalogues po/*.po"
 
 for language in "${languages[@]}"; do
   po=po/$language.po

@@ -1,4 +1,4 @@
-# The language catalogues under po/, checked before anything is built: the
+# The language catalogues under po/, checked right after the first build: the
 # committed template holds the sources' set of messages, and each catalogue
 # named in po/LINGUAS is complete (nothing untranslated or fuzzy), accepted
 # by msgfmt --check, has exactly the template's messages, and keeps every
