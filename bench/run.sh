@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The drill's process-cost benchmark. Builds the bench preset, then, in a
 # temporary folder with TZ=UTC, runs scripted sessions of build/bench/mathdrill
-# and prints six figures. Each is a ratio against a run made in the same
-# benchmark (the machines are shared and noisy), printed with its target and
-# whether this run meets it. Targets are reported, never asserted: the exit
+# and prints seven figures. Each is a ratio or a difference against a run
+# made in the same benchmark (the machines are shared and noisy), printed with
+# its target and whether this run meets it. Figures 1 to 6 run with no
+# language set; figure 7 runs the drill in German beside that. Targets are reported, never asserted: the exit
 # status is non-zero only when the benchmark itself cannot run (a tool is
 # missing, the build fails, or a session does not run as scripted).
 #
@@ -76,6 +77,8 @@ floor=$root/build/bench/bench/local_time_floor
 no_fsync=$root/build/bench/bench/libno_fsync.so
 
 export TZ=UTC
+# No language: the drill then opens no catalogue, as in the C locale.
+unset LANGUAGE LC_ALL LC_MESSAGES LC_CTYPE LANG
 cd "$work"
 
 # ---------------------------------------------------------------------------
@@ -124,14 +127,22 @@ instructions() {
 # file's size ($3 bytes before the run) grown by exactly those blocks.
 check_session() {
   local folder=$1 tests=$2 size_before=${3:-0}
-  local reports lines
+  local reports
+  check_records "$@"
   reports=$(grep -c '^Test results for Ann:' "$folder/stdout" || true)
-  lines=$(tail -c +$((size_before + 1)) "$folder/records.txt" 2>/dev/null | tr -d '\0' | grep -c $'\r$' || true)
-  if [ "$reports" != "$tests" ] || [ "$lines" != $((9 * tests)) ]; then
-    fail "the session in $folder ran $reports reports and $lines log lines, not $tests tests"
-  fi
+  [ "$reports" = "$tests" ] || fail "the session in $folder showed $reports reports, not $tests"
   grep -q 'Do you want to go again? (y or n) ' "$folder/stdout" ||
     fail "the session in $folder never asked to go again"
+}
+
+# The part of check_session that holds in every language: records.txt in
+# folder $1 grew by $2 nine-line blocks from its $3 bytes.
+check_records() {
+  local folder=$1 tests=$2 size_before=${3:-0}
+  local lines
+  lines=$(tail -c +$((size_before + 1)) "$folder/records.txt" 2>/dev/null | tr -d '\0' | grep -c $'\r$' || true)
+  [ "$lines" = $((9 * tests)) ] ||
+    fail "the session in $folder wrote $lines log lines, not $tests tests"
 }
 
 # The median of the numbers on standard input, one a line.
@@ -338,6 +349,57 @@ check_session "$f6" 1
 echo "6. Instructions of one session, hardened (as shipped) against built without hardening"
 printf '   hardened %d, without %d: ratio %s (reported only)\n' \
   "$drill_ir" "$plain_ir" "$(ratio "$drill_ir" "$plain_ir")"
+
+echo
+
+# ---------------------------------------------------------------------------
+# 7. Start-up in a translated locale: the session of figure 1 with
+#    LANG=de_DE.UTF-8 (the locale made by localedef in the temporary folder,
+#    found through LOCPATH), against the same session with no language set.
+#    The drill then sets its locale, finds and opens the German catalogue
+#    beside it and looks up each text. Rounds of timed runs alternate the two.
+
+echo "7. Start-up in German (LANG=de_DE.UTF-8) against no language set, the session of figure 1"
+if ! command -v localedef >/dev/null 2>&1 || [ ! -e /usr/share/i18n/locales/de_DE ]; then
+  echo "   skipped: localedef or the German locale's sources are missing (apt-get install locales)"
+elif [ ! -e "$root/build/bench/locale/de/LC_MESSAGES/mathdrill.mo" ]; then
+  echo "   skipped: build/bench has no German catalogue (msgfmt is missing: apt-get install gettext)"
+else
+  mkdir -p "$work/locales"
+  localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >"$work/localedef.log" 2>&1 ||
+    [ -e "$work/locales/de_DE.UTF-8/LC_CTYPE" ] ||
+    { cat "$work/localedef.log" >&2; fail "localedef could not make de_DE.UTF-8"; }
+  f7=$(new_folder)
+  german_ir=$(export LANG=de_DE.UTF-8 LOCPATH="$work/locales" &&
+    instructions "$f7" "$work/session1.txt" "$drill")
+  check_records "$f7" 1
+  # The English report's heading is gone once the catalogue translates it.
+  if grep -q '^Test results for Ann:' "$f7/stdout"; then
+    spoken="the catalogue leaves the report in English"
+  else
+    spoken="the report is in German"
+  fi
+  printf '   instructions: German %d, no language %d: %d more, ratio %s (%s)\n' \
+    "$german_ir" "$drill_ir" $((german_ir - drill_ir)) "$(ratio "$german_ir" "$drill_ir")" "$spoken"
+  printf '   German against /bin/true: ratio %s (reported only)\n' "$(ratio "$german_ir" "$true_ir")"
+
+  if [ "$quick" = 1 ]; then language_rounds=3; else language_rounds=7; fi
+  : >"$work/german.us"
+  : >"$work/none.us"
+  for ((i = 0; i < language_rounds; i++)); do
+    (cd "$(new_folder)" && export LANG=de_DE.UTF-8 LOCPATH="$work/locales" &&
+      "$child_stats" time "$time_runs" "$work/session1.txt" "$drill" /bin/true) |
+      cut -d' ' -f1 >>"$work/german.us" || fail "the timed runs in German failed"
+    (cd "$(new_folder)" &&
+      "$child_stats" time "$time_runs" "$work/session1.txt" "$drill" /bin/true) |
+      cut -d' ' -f1 >>"$work/none.us" || fail "the timed runs with no language failed"
+  done
+  german_us=$(median <"$work/german.us")
+  none_us=$(median <"$work/none.us")
+  more_ms=$(awk -v a="$german_us" -v b="$none_us" 'BEGIN { printf "%.3f", (a - b) / 1000 }')
+  printf '   wall time, median of %d rounds of %d runs: German %s us, no language %s us: %s ms more (target at most 1): %s\n' \
+    "$language_rounds" "$time_runs" "$german_us" "$none_us" "$more_ms" "$(verdict "$more_ms <= 1")"
+fi
 
 if [ "$profile" = 1 ]; then
   echo

@@ -24,7 +24,7 @@ else()
   # games section keeps its programs in /usr/games.
   install(TARGETS mathdrill mathdrill-progress RUNTIME DESTINATION ${MATHDRILL_INSTALL_GAMESDIR})
   # The menu entry starts the drill in a terminal; the icon is our own.
-  install(FILES packaging/mathdrill.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${DRILL_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES packaging/mathdrill.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -2,7 +2,7 @@
 # Installs the Debian package of mathdrill on this machine as a user would,
 # beside ldnsutils (whose DNS tool is /usr/bin/drill), and checks it: lintian
 # finds no error and no warning, the menu entry is valid, the package
-# installs, the installed mathdrill runs a whole session and writes its
+# installs with its catalogues, the installed mathdrill runs a whole session and writes its
 # block, `drill` is still the DNS tool, and the package removes cleanly.
 # Needs root and the packages lintian, desktop-file-utils and ldnsutils; CI
 # runs it. Usage: deb_install_test.sh PACKAGE.deb SESSION_CHECK (the
@@ -38,6 +38,12 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null ||
 program=$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games command -v mathdrill) ||
   fail "mathdrill is not on a user's PATH"
 [ "$program" = /usr/games/mathdrill ] || fail "mathdrill found at $program, not /usr/games"
+# The catalogues are where the C library's gettext and the drill look.
+languages=$(grep -E '^[a-zA-Z_]+$' "$(dirname "$0")/../po/LINGUAS")
+for language in $languages; do
+  [ -f "/usr/share/locale/$language/LC_MESSAGES/mathdrill.mo" ] ||
+    fail "the $language catalogue is not in /usr/share/locale"
+done
 source "$(dirname "$0")/package_session.sh"
 check_session "$program" "$root/run" "$(realpath "$2")"
 progress=$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games command -v mathdrill-progress) ||
@@ -53,6 +59,10 @@ DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq mathdrill >/dev/null ||
 for path in /usr/games/mathdrill /usr/games/mathdrill-progress /usr/share/man/man6/mathdrill.6.gz \
   /usr/share/applications/mathdrill.desktop /usr/share/doc/mathdrill; do
   [ ! -e "$path" ] || fail "$path is left after removal"
+done
+for language in $languages; do
+  [ ! -e "/usr/share/locale/$language/LC_MESSAGES/mathdrill.mo" ] ||
+    fail "the $language catalogue is left after removal"
 done
 dns_tool
 echo "ok: $(basename "$deb") installs beside ldnsutils, runs and removes cleanly"

@@ -5,7 +5,7 @@
 # read-me and the licence: unpacked and run under Wine.
 set -euo pipefail
 source .ci/lib.sh
-need_packages dpkg-dev groff-base lintian desktop-file-utils ldnsutils \
+need_packages dpkg-dev groff-base lintian desktop-file-utils ldnsutils gettext locales \
   g++-mingw-w64-x86-64 wine wine64 googletest
 
 cmake --workflow --preset pkg

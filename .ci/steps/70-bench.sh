@@ -3,9 +3,9 @@
 # memory figures depend on the page cache.
 set -euo pipefail
 source .ci/lib.sh
-need_packages valgrind
+need_packages valgrind locales
 
-# The drill's process cost.
+# The drill's process cost, with no language set and in German.
 bash bench/run.sh --quick
 
 # mathdrill-progress on a 1 GiB log against wc -l, once each.
