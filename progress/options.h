@@ -61,7 +61,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args);
 // the exit statuses.
 std::string_view usage_text();
 
-// What --version prints: "mathdrill-progress 1.3" and a line end.
+// What --version prints: "mathdrill-progress 1.4" and a line end.
 std::string version_line();
 
 }  // namespace progress
