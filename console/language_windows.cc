@@ -27,6 +27,7 @@ std::string_view display_language(char* buffer, std::size_t size);
 }  // namespace
 
 void choose_language() {
+  chosen.reset();
   char buffer[LOCALE_NAME_MAX_LENGTH * 2];
   const std::string_view set = first_locale_variable();
   const std::string_view locale = set.empty() ? display_language(buffer, sizeof buffer) : set;
