@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/embedded_catalogues.h"
 #include "tests/support/records_check.h"
 #include "tests/support/transcript.h"
 #include "tests/support/windows_child.h"
+#include "text/mo_catalogue.h"
 
 namespace testing_support {
 namespace {
@@ -85,6 +88,53 @@ TEST(Names, NameThroughAPipeKeepsItsBytes) {
     const std::vector<Block> blocks = records(read_binary(folder.file("records.txt")));
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].name, name);
+  }
+}
+
+// The environment variables that choose the language, set for the tests'
+// children (which inherit them) while the object lives, then as before.
+class LanguageVariables {
+ public:
+  explicit LanguageVariables(const char* lang) {
+    for (const char* name : kNames) {
+      char value[256];
+      const DWORD size = ::GetEnvironmentVariableA(name, value, sizeof value);
+      saved_.push_back(size > 0 && size < sizeof value ? std::optional<std::string>(value)
+                                                       : std::nullopt);
+      ::SetEnvironmentVariableA(name, nullptr);
+    }
+    ::SetEnvironmentVariableA("LANG", lang);
+  }
+  ~LanguageVariables() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      ::SetEnvironmentVariableA(kNames[i], saved_[i] ? saved_[i]->c_str() : nullptr);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+// mathdrill.exe in German greets as the German catalogue built into it
+// says: each greeting line is the catalogue's translation where it has one,
+// and the English text where it has none yet.
+TEST(Language, GermanGreetingIsTheCataloguesText) {
+  std::optional<text::MoCatalogue> german;
+  for (const console::EmbeddedCatalogue& catalogue : console::embedded_catalogues()) {
+    if (std::string_view(catalogue.language) == "de") {
+      german = text::MoCatalogue::read(catalogue.view());
+    }
+  }
+  if (!german) GTEST_SKIP() << "no German catalogue is built in: the build had no msgfmt";
+  const LanguageVariables in_german("de_DE.UTF-8");
+  TempFolder folder;
+  const WindowsRun run = run_drill(folder, "Ann\r\n0\r\n" + answers(20, "\r\n") + "n\r\n");
+  EXPECT_EQ(run.status, 0u);
+  for (const char* english : {"Dedicated to Marivane", "What is your name?"}) {
+    const char* translation = german->find(english);
+    const std::string expected = translation != nullptr ? translation : english;
+    EXPECT_TRUE(contains(run.output, expected)) << expected << "\nin:\n" << run.output;
   }
 }
 
