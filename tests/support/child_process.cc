@@ -60,7 +60,13 @@ ChildProcess::ChildProcess(const ChildOptions& options) : pty_(options.pty) {
   if (::pipe(err_pipe) != 0) fail("pipe");
 
   std::vector<std::string> env_strings;
-  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+  // The child speaks English unless the test names a language: the
+  // variables that choose one are left out of what it inherits.
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    if (entry.starts_with("LANG") || entry.starts_with("LC_")) continue;
+    env_strings.emplace_back(entry);
+  }
   for (const std::string& extra : options.env) {
     std::string name = extra.substr(0, extra.find('=') + 1);
     std::erase_if(env_strings, [&](const std::string& s) { return s.rfind(name, 0) == 0; });

@@ -19,7 +19,8 @@ using Millis = std::chrono::milliseconds;
 struct ChildOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path
   std::string directory;          // working folder; empty: the test's own
-  std::vector<std::string> env;   // extra NAME=VALUE entries, e.g. "TZ=UTC"
+  std::vector<std::string> env;   // extra NAME=VALUE entries, e.g. "TZ=UTC";
+                                  // LANG, LANGUAGE and LC_* come only from here
   bool pty = false;               // stdin and stdout on a pseudo-terminal
   bool stdout_closed = false;     // start with standard output closed
 };
