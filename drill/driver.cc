@@ -150,8 +150,9 @@ int run_program(const Surroundings& surroundings) {
     text::fill(message, translate("the addend limit must be a whole number, not \"{1}\""),
                {drill.rejected()});
   } else {
-    // TRANSLATORS: {1} is what the child typed as the answer to a problem.
     text::fill(message,
+               // TRANSLATORS: {1} is what the child typed as the answer to a
+               // problem.
                translate("the answer must be a whole number, not \"{1}\"; this test was not "
                          "recorded"),
                {drill.rejected()});
@@ -222,11 +223,15 @@ Ending Drill::read_name() {
 Ending Drill::read_addend_limit() {
   for (;;) {
     std::int32_t limit = 0;
-    // TRANSLATORS: asks a child of about seven for the largest number of the
-    // problems. Addends are the numbers added or subtracted.
-    out_ << (operations_.multiplies() ? translate("How big do you want the numbers to be?")
-                                      : translate("How big do you want the addends to be?"))
-         << " ";
+    const char* const question =
+        operations_.multiplies()
+            // TRANSLATORS: asks a child of about seven for the largest number
+            // of the problems.
+            ? translate("How big do you want the numbers to be?")
+            // TRANSLATORS: asks a child of about seven for the largest number
+            // of the problems. Addends are the numbers added or subtracted.
+            : translate("How big do you want the addends to be?");
+    out_ << question << " ";
     const ReadResult result = in_.read_integer(&limit);
     if (result == ReadResult::not_a_number) return reject_number(Ending::bad_limit);
     if (result != ReadResult::ok) {
@@ -300,10 +305,10 @@ Ending Drill::run_test(Problem& problem) {
             answered > asked ? std::min<std::uint64_t>(answered - asked, UINT32_MAX) : 0)};
     if (answer == correct) {
       ++record.right_count;
-      // TRANSLATORS: said to a child of about seven after a right answer;
-      // {1} is the child's name, {2} how many answers were right so far and
-      // {3} how many problems were asked so far.
       text::fill(out_,
+                 // TRANSLATORS: said to a child of about seven after a right
+                 // answer; {1} is the child's name, {2} how many answers were
+                 // right so far and {3} how many problems were asked so far.
                  translate_plural("That is right, {1}!  Now you have {2} out of {3}",
                                   "That is right, {1}!  Now you have {2} out of {3}",
                                   static_cast<std::uint64_t>(record.right_count)),

@@ -15,10 +15,11 @@ using console::translate;
 
 // The help, one message to translate whole; its option names stay as they
 // are.
-// TRANSLATORS: the text of mathdrill --help. Keep the options (-o,
-// --operations=OPS, -r, --review, --help, --version), OPS, the signs + - x *
-// / and the files' names as they are, and the lines within 80 columns.
 constexpr const char* kHelp = console::to_translate(
+    // TRANSLATORS: the text of mathdrill --help. Keep the options (-o,
+    // --operations=OPS, -r, --review, --help, --version), OPS, the signs
+    // + - x * / and the files' names as they are, and the lines within 80
+    // columns.
     "Usage: mathdrill [-r] [-o OPS]\n"
     "A timed arithmetic drill of 20 problems for a child. Every finished test\n"
     "is added to records.txt in the current folder, and its answers to\n"
@@ -138,7 +139,10 @@ Command refused(const Message& reason) {
   Command command;
   command.action = Command::Action::refuse;
   command.message << reason.view() << "\n"
-                  << translate("Try 'mathdrill --help' for more information.") << "\n";
+                  <<
+      // TRANSLATORS: the last line of a message about a wrong
+      // command line; keep 'mathdrill --help' as it is.
+      translate("Try 'mathdrill --help' for more information.") << "\n";
   return command;
 }
 

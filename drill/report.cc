@@ -45,9 +45,9 @@ Stored write_report(const TestRecord& record, console::ConsoleOutput& out, conso
   // {1} is the child's name. The drill speaks to a child of about seven.
   text::fill(out, translate("Test results for {1}:"), {facts.name});
   out << line_end;
+  const records::DateNames names = screen_date_names();
   // TRANSLATORS: {1} is the date and time, such as "Sun Dec 13 08:01:35
   // 2026". The spaces line the date up with that of "Starting time:" below.
-  const records::DateNames names = screen_date_names();
   text::fill(out, translate("Ending time:    {1}"), {records::timestamp_text(end, names).view()});
   out << "\n";
   // TRANSLATORS: {1} is the date and time, such as "Sun Dec 13 08:00:00
@@ -55,9 +55,9 @@ Stored write_report(const TestRecord& record, console::ConsoleOutput& out, conso
   text::fill(out, translate("Starting time:  {1}"), {records::timestamp_text(start, names).view()});
   out << "\n";
   const text::NumberText elapsed = text::format_general(facts.elapsed);
-  // TRANSLATORS: {1} is how many seconds the test took. The spaces line the
-  // number up with the dates above.
   text::fill(out,
+             // TRANSLATORS: {1} is how many seconds the test took. The spaces
+             // line the number up with the dates above.
              translate_plural("Elapsed time:   {1} seconds.", "Elapsed time:   {1} seconds.",
                               plural_count(facts.elapsed)),
              {elapsed.view()});
@@ -76,10 +76,12 @@ Stored write_report(const TestRecord& record, console::ConsoleOutput& out, conso
                {facts.operations.low(), facts.addend_limit});
   }
   out << line_end;
-  // TRANSLATORS: {1} is how many answers were right, {2} how many problems
-  // the test had (20), {3} the percentage of right answers and {4} the
-  // letter grade (A+, A, B+ ... F, which stay as they are).
   text::fill(out,
+             // TRANSLATORS: {1} is how many answers were right, {2} how many
+             // problems the test had (20), {3} the percentage of right
+             // answers and {4} the letter grade (A+, A, B+ ... F, which stay
+             // as they are).
+             // xgettext:no-c-format
              translate_plural("You got {1} right out of {2} which is {3}% -- so your grade is {4}",
                               "You got {1} right out of {2} which is {3}% -- so your grade is {4}",
                               static_cast<std::uint64_t>(facts.right_count)),
@@ -147,19 +149,19 @@ void say_description(const records::TestFacts& facts, console::ConsoleOutput& ou
     pattern = translate_plural("Test description: {1} problems, mixed {2} (random 50/50)",
                                "Test description: {1} problems, mixed {2} (random 50/50)", count);
   } else if (facts.operations.count() == 3) {
-    // TRANSLATORS: {1} is the number of problems (20); {2} names the three
-    // kinds of problem, such as "addition/subtraction/division", each drawn
-    // at random a third of the time.
-    pattern =
-        translate_plural("Test description: {1} problems, mixed {2} (random 1/3 each)",
-                         "Test description: {1} problems, mixed {2} (random 1/3 each)", count);
+    pattern = translate_plural(
+        // TRANSLATORS: {1} is the number of problems (20); {2} names the
+        // three kinds of problem, such as "addition/subtraction/division",
+        // each drawn at random a third of the time.
+        "Test description: {1} problems, mixed {2} (random 1/3 each)",
+        "Test description: {1} problems, mixed {2} (random 1/3 each)", count);
   } else {
-    // TRANSLATORS: {1} is the number of problems (20); {2} names the four
-    // kinds of problem, "addition/subtraction/multiplication/division", each
-    // drawn at random a quarter of the time.
-    pattern =
-        translate_plural("Test description: {1} problems, mixed {2} (random 1/4 each)",
-                         "Test description: {1} problems, mixed {2} (random 1/4 each)", count);
+    pattern = translate_plural(
+        // TRANSLATORS: {1} is the number of problems (20); {2} names the four
+        // kinds of problem, "addition/subtraction/multiplication/division",
+        // each drawn at random a quarter of the time.
+        "Test description: {1} problems, mixed {2} (random 1/4 each)",
+        "Test description: {1} problems, mixed {2} (random 1/4 each)", count);
   }
   text::fill(out, pattern, {facts.problem_count, names.view()});
 }
@@ -169,6 +171,8 @@ const char* operation_name(records::Operation operation) {
   using console::translate_in_context;
   switch (operation) {
     case records::Operation::addition:
+      // TRANSLATORS: the kinds of problem, as the report's description line
+      // names them between '/' ("addition/subtraction").
       return translate_in_context("kind of problem", "addition");
     case records::Operation::subtraction:
       return translate_in_context("kind of problem", "subtraction");
@@ -192,6 +196,8 @@ std::uint64_t plural_count(double value) {
 // language, for the dates on the screen.
 records::DateNames screen_date_names() {
   using console::translate_in_context;
+  // TRANSLATORS: the names of the weekdays and the months are those of the
+  // dates on the screen, such as "Sun Dec 13 08:01:35 2026".
   return {.weekdays = {translate_in_context("abbreviated weekday", "Sun"),
                        translate_in_context("abbreviated weekday", "Mon"),
                        translate_in_context("abbreviated weekday", "Tue"),

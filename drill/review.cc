@@ -139,9 +139,10 @@ void say_review(const ReviewChoice& choice, std::string_view name, console::Cons
   using console::translate_plural;
   const auto targets = static_cast<std::int32_t>(choice.targets.size());
   if (targets == 0) {
-    // TRANSLATORS: said to a child of about seven when a review test starts
-    // but the child has no facts to practise yet; {1} is the child's name.
     text::fill(out,
+               // TRANSLATORS: said to a child of about seven when a review
+               // test starts but the child has no facts to practise yet; {1}
+               // is the child's name.
                console::translate("Nothing to review yet, {1}: here is a test of new problems."),
                {name});
     out << line_end << line_end;
@@ -164,11 +165,12 @@ void say_review(const ReviewChoice& choice, std::string_view name, console::Cons
     pattern = translate_plural("Today we practise {1} fact, {2}: {1} you are learning.",
                                "Today we practise {1} facts, {2}: {1} you are learning.", count);
   } else {
-    // TRANSLATORS: said to a child of about seven as a review test starts.
-    // {1} is how many facts (such as 3 + 4) the test practises, {2} the
-    // child's name, {3} how many of them the child answered wrong before and
-    // {4} how many the child is still learning ({3} + {4} = {1}).
     pattern = translate_plural(
+        // TRANSLATORS: said to a child of about seven as a review test
+        // starts. {1} is how many facts (such as 3 + 4) the test practises,
+        // {2} the child's name, {3} how many of them the child answered wrong
+        // before and {4} how many the child is still learning ({3} + {4} =
+        // {1}).
         "Today we practise {1} fact, {2}: {3} you missed and {4} you are learning.",
         "Today we practise {1} facts, {2}: {3} you missed and {4} you are learning.", count);
   }
