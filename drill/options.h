@@ -13,7 +13,8 @@
 
 namespace drill {
 
-// The head of every message the drill writes on standard error.
+// The head of every message the drill writes on standard error, the same
+// in every language; the message after it is translated.
 inline constexpr std::string_view kMessageHead = "mathdrill: ";
 
 // What the command line asks for.
