@@ -303,9 +303,11 @@ Ending Drill::run_test(Problem& problem) {
         .answer = answer,
         .milliseconds = static_cast<std::uint32_t>(
             answered > asked ? std::min<std::uint64_t>(answered - asked, UINT32_MAX) : 0)};
+    // Built whole, then written in one piece.
+    Message verdict;
     if (answer == correct) {
       ++record.right_count;
-      text::fill(out_,
+      text::fill(verdict,
                  // TRANSLATORS: said to a child of about seven after a right
                  // answer; {1} is the child's name, {2} how many answers were
                  // right so far and {3} how many problems were asked so far.
@@ -316,9 +318,9 @@ Ending Drill::run_test(Problem& problem) {
     } else {
       // TRANSLATORS: said to a child of about seven after a wrong answer;
       // {1} is the right answer.
-      text::fill(out_, translate("Sorry ... the correct answer is {1}"), {correct});
+      text::fill(verdict, translate("Sorry ... the correct answer is {1}"), {correct});
     }
-    out_ << line_end << line_end;
+    out_ << verdict.view() << line_end << line_end;
     if (!plan) problem.next();
   }
 
