@@ -37,7 +37,8 @@ struct Command {
 // operand. --review (or -r) may stand anywhere among the options.
 Command read_command_line(int argc, const char* const* argv);
 
-// The text of --help and of --version, each ending in a newline.
+// The text of --help, in the person's language, and of --version, the
+// program's name and version in every language; each ends in a newline.
 std::string_view help_text();
 std::string_view version_text();
 
