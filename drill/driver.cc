@@ -9,14 +9,17 @@
 
 #include "console/console_input.h"
 #include "console/console_output.h"
+#include "console/language.h"
 #include "drill/name.h"
 #include "drill/options.h"
 #include "drill/problem.h"
 #include "drill/random.h"
 #include "drill/report.h"
 #include "drill/review.h"
+#include "drill/yes.h"
 #include "records/answers_format.h"
 #include "records/format.h"
+#include "text/placeholders.h"
 #include "text/text_buffer.h"
 
 namespace drill {
@@ -25,11 +28,13 @@ namespace {
 
 using console::line_end;
 using console::ReadResult;
+using console::translate;
+using console::translate_plural;
 
 // How far a run has got: still running, or why it ended.
 enum class Ending {
   running,     // go on
-  declined,    // the go-again answer did not begin with y or Y
+  declined,    // the go-again answer did not say yes (yes.h)
   input_over,  // input ended at a question or during a test
   bad_limit,   // the addend limit was text that is not a whole number
   bad_answer,  // an answer was text that is not a whole number
@@ -37,10 +42,6 @@ enum class Ending {
 
 // One message line on the error stream, built whole and written at once.
 using Message = text::TextBuffer<1024>;
-
-// The line on the screen while a test waits to be stored, another drill
-// holding the file's lock (files::LockWait).
-constexpr std::string_view kWaitingToSave = "Waiting for another drill to finish saving ...";
 
 // The running drill: the console streams, the clock and the log it talks
 // to, and the state that lasts for the whole run. A wait for a file's lock
@@ -73,8 +74,8 @@ class Drill : public files::LockWait {
   std::optional<ReviewPlan> plan_review(Problem& problem);
   records::Operation choose_operation();
   Ending reject_number(Ending ending);
-  void report_lost_block(std::string_view reason);
-  void report_lost_answers(std::string_view reason);
+  void report_lost_block(const files::Status& status);
+  void report_lost_answers(const files::Status& status);
 
   console::ConsoleOutput out_;
   console::ConsoleInput in_;
@@ -95,6 +96,12 @@ class Drill : public files::LockWait {
 
 int run_program(const Surroundings& surroundings);
 void write_message(const Message& message, console::ByteSink& sink);
+// The reason of a failed Status as the screen shows it, held for a message.
+struct Reason {
+  char bytes[256];
+  std::string_view text;
+};
+void show_reason(const files::Status& status, Reason* reason);
 bool pause_before_closing(unsigned console_processes);
 void wait_for_enter(console::ByteSource& input);
 
@@ -131,18 +138,32 @@ int run_program(const Surroundings& surroundings) {
   // The dialogue is on the screen before the message.
   drill.flush();
   Message message;
-  if (ending == Ending::bad_limit) {
-    message << kMessageHead << "the "
-            << (surroundings.operations.multiplies() ? "number limit" : "addend limit")
-            << " must be a whole number, not \"" << drill.rejected() << "\"\n";
+  message << kMessageHead;
+  if (ending == Ending::bad_limit && surroundings.operations.multiplies()) {
+    // TRANSLATORS: {1} is what the child typed when asked for the largest
+    // number.
+    text::fill(message, translate("the number limit must be a whole number, not \"{1}\""),
+               {drill.rejected()});
+  } else if (ending == Ending::bad_limit) {
+    // TRANSLATORS: {1} is what the child typed when asked for the largest
+    // addend (a number to add or subtract).
+    text::fill(message, translate("the addend limit must be a whole number, not \"{1}\""),
+               {drill.rejected()});
   } else {
-    message << kMessageHead << "the answer must be a whole number, not \"" << drill.rejected()
-            << "\"; this test was not recorded\n";
+    text::fill(message,
+               // TRANSLATORS: {1} is what the child typed as the answer to a
+               // problem.
+               translate("the answer must be a whole number, not \"{1}\"; this test was not "
+                         "recorded"),
+               {drill.rejected()});
   }
+  message << "\n";
   write_message(message, surroundings.errors);
   if (pause_before_closing(surroundings.console_processes)) {
-    constexpr std::string_view kPressEnter = "Press Enter to close this window.";
-    surroundings.errors.write(kPressEnter.data(), kPressEnter.size());
+    // TRANSLATORS: the console window closes when the drill ends; this asks
+    // to press Enter first, so that the message above can be read.
+    const std::string_view press_enter = translate("Press Enter to close this window.");
+    surroundings.errors.write(press_enter.data(), press_enter.size());
     wait_for_enter(surroundings.input);
   }
   return 1;
@@ -153,7 +174,9 @@ Ending Drill::run() {
   random_.set_seed(static_cast<std::uint32_t>(random_.next_value()));
 
   out_ << "Velmora Math Software -- version 1" << line_end << line_end;
-  out_ << "Dedicated to Marivane" << line_end << line_end;
+  // TRANSLATORS: the second line of the greeting, under the product's name.
+  // Marivane is a person's name.
+  out_ << translate("Dedicated to Marivane") << line_end << line_end;
   if (Ending ending = read_name(); ending != Ending::running) return ending;
   if (Ending ending = read_addend_limit(); ending != Ending::running) return ending;
 
@@ -162,19 +185,28 @@ Ending Drill::run() {
   for (;;) {
     if (Ending ending = run_test(problem); ending != Ending::running) return ending;
     char answer[kWordBuffer];
-    out_ << "\nDo you want to go again? (y or n) ";
+    // TRANSLATORS: asked after each test's report. y and n stand for yes and
+    // no: write the letters of your language, as "the first letter of yes"
+    // says.
+    out_ << "\n" << translate("Do you want to go again? (y or n)") << " ";
     if (in_.read_word(answer, sizeof answer) != ReadResult::ok) {
       out_ << line_end;
       return Ending::input_over;
     }
-    if (console::to_upper(static_cast<signed char>(answer[0])) != 'Y') return Ending::declined;
+    // TRANSLATORS: the letter a child types to say yes to "Do you want to go
+    // again? (y or n)", in lower case: j in German. y is taken as well.
+    if (!says_yes(answer, console::translate_in_context("the first letter of yes", "y"))) {
+      return Ending::declined;
+    }
   }
 }
 
 // Reads the name: the whole word is consumed, and the name keeps what
 // make_printable() leaves of it. Input that ends first ends the run.
 Ending Drill::read_name() {
-  out_ << "What is your name? ";
+  // TRANSLATORS: the drill's first question; the drill speaks to a child of
+  // about seven.
+  out_ << translate("What is your name?") << " ";
   if (in_.read_word(name_, sizeof name_) != ReadResult::ok) {
     out_ << line_end;
     return Ending::input_over;
@@ -191,8 +223,15 @@ Ending Drill::read_name() {
 Ending Drill::read_addend_limit() {
   for (;;) {
     std::int32_t limit = 0;
-    out_ << (operations_.multiplies() ? "How big do you want the numbers to be? "
-                                      : "How big do you want the addends to be? ");
+    const char* const question =
+        operations_.multiplies()
+            // TRANSLATORS: asks a child of about seven for the largest number
+            // of the problems.
+            ? translate("How big do you want the numbers to be?")
+            // TRANSLATORS: asks a child of about seven for the largest number
+            // of the problems. Addends are the numbers added or subtracted.
+            : translate("How big do you want the addends to be?");
+    out_ << question << " ";
     const ReadResult result = in_.read_integer(&limit);
     if (result == ReadResult::not_a_number) return reject_number(Ending::bad_limit);
     if (result != ReadResult::ok) {
@@ -219,9 +258,13 @@ Ending Drill::run_test(Problem& problem) {
   const std::optional<ReviewPlan> plan = review_ ? plan_review(problem) : std::nullopt;
   record.review = plan.has_value();
   record.start_time = clock_.now();
-  out_ << records::kStartHead << local_timestamp(clock_, record.start_time).view() << "\n"
-       << line_end << line_end;
-  out_ << "Ok, GO!!!   Good luck!!!" << line_end << line_end;
+  // TRANSLATORS: {1} is the date and time, such as "Sun Dec 13 08:01:35
+  // 2026". The spaces line the date up with that of "Ending time:".
+  text::fill(out_, translate("Starting time:  {1}"),
+             {local_timestamp(clock_, record.start_time).view()});
+  out_ << "\n" << line_end << line_end;
+  // TRANSLATORS: said to a child of about seven as the test's problems start.
+  out_ << translate("Ok, GO!!!   Good luck!!!") << line_end << line_end;
 
   for (std::int32_t number = 1; number <= records::kProblemCount; ++number) {
     records::FactKey fact;
@@ -260,13 +303,24 @@ Ending Drill::run_test(Problem& problem) {
         .answer = answer,
         .milliseconds = static_cast<std::uint32_t>(
             answered > asked ? std::min<std::uint64_t>(answered - asked, UINT32_MAX) : 0)};
+    // Built whole, then written in one piece.
+    Message verdict;
     if (answer == correct) {
       ++record.right_count;
-      out_ << "That is right, " << record.name << "!  Now you have " << record.right_count
-           << " out of " << number << line_end << line_end;
+      text::fill(verdict,
+                 // TRANSLATORS: said to a child of about seven after a right
+                 // answer; {1} is the child's name, {2} how many answers were
+                 // right so far and {3} how many problems were asked so far.
+                 translate_plural("That is right, {1}!  Now you have {2} out of {3}",
+                                  "That is right, {1}!  Now you have {2} out of {3}",
+                                  static_cast<std::uint64_t>(record.right_count)),
+                 {record.name, record.right_count, number});
     } else {
-      out_ << "Sorry ... the correct answer is " << correct << line_end << line_end;
+      // TRANSLATORS: said to a child of about seven after a wrong answer;
+      // {1} is the right answer.
+      text::fill(verdict, translate("Sorry ... the correct answer is {1}"), {correct});
     }
+    out_ << verdict.view() << line_end << line_end;
     if (!plan) problem.next();
   }
 
@@ -274,8 +328,8 @@ Ending Drill::run_test(Problem& problem) {
   const Stored stored =
       write_report(record, out_, clock_, {.answers = answers_, .log = log_, .wait = this});
   // Each file keeps what it can whatever became of the other.
-  if (!stored.block.ok()) report_lost_block(stored.block.reason());
-  if (!stored.answers.ok()) report_lost_answers(stored.answers.reason());
+  if (!stored.block.ok()) report_lost_block(stored.block);
+  if (!stored.answers.ok()) report_lost_answers(stored.answers);
   return Ending::running;
 }
 
@@ -336,26 +390,55 @@ Ending Drill::reject_number(Ending ending) {
 // Says on the screen, on a line of its own, that the test waits to be
 // stored.
 void Drill::say_waiting() {
-  out_ << kWaitingToSave << line_end;
+  // TRANSLATORS: shown while another drill on this computer is storing its
+  // test in the same files, and this one waits for it.
+  out_ << translate("Waiting for another drill to finish saving ...") << line_end;
   out_.flush();
 }
 
 // Says on the error stream that this test's block is not in the log.
-void Drill::report_lost_block(std::string_view reason) {
+void Drill::report_lost_block(const files::Status& status) {
+  Reason reason;
+  show_reason(status, &reason);
   Message message;
-  message << kMessageHead << log_.name() << ": " << reason << "; this test was not recorded\n";
+  message << kMessageHead;
+  // TRANSLATORS: {1} is the file's name (records.txt) and {2} the system's
+  // reason, such as "Permission denied".
+  text::fill(message, translate("{1}: {2}; this test was not recorded"),
+             {log_.name(), reason.text});
+  message << "\n";
   write_message(message, errors_);
 }
 
-void Drill::report_lost_answers(std::string_view reason) {
+void Drill::report_lost_answers(const files::Status& status) {
+  Reason reason;
+  show_reason(status, &reason);
   Message message;
-  message << kMessageHead << answers_.name() << ": " << reason
-          << "; the answers of this test were not recorded\n";
+  message << kMessageHead;
+  // TRANSLATORS: {1} is the file's name (answers.csv) and {2} the system's
+  // reason, such as "Permission denied".
+  text::fill(message, translate("{1}: {2}; the answers of this test were not recorded"),
+             {answers_.name(), reason.text});
+  message << "\n";
   write_message(message, errors_);
 }
 
 void write_message(const Message& message, console::ByteSink& sink) {
   sink.write(message.view().data(), message.view().size());
+}
+
+// The system's text of an error number as it is, and a fixed text of the
+// files module (marked console::to_translate there) in the person's
+// language. The fixed text is looked up from a copy that ends in a NUL, as
+// a Status holds a view; one too long for the copy stays as it is.
+void show_reason(const files::Status& status, Reason* reason) {
+  const std::string_view text = status.reason();
+  reason->text = text;
+  if (status.error() != 0 || text.size() >= sizeof reason->bytes) return;
+  std::memcpy(reason->bytes, text.data(), text.size());
+  reason->bytes[text.size()] = '\0';
+  const char* const translated = translate(reason->bytes);
+  reason->text = translated == reason->bytes ? text : std::string_view(translated);
 }
 
 // Whether the drill must wait for Enter before it ends with a message: only

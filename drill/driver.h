@@ -1,7 +1,9 @@
 // The drill driver: the program's main routine and its only loop. It seeds
 // the random source, greets the child, reads the name and the addend limit,
 // then runs tests of 20 problems, each followed by the report, until the
-// answer to the go-again question does not begin with y or Y. main() hands
+// answer to the go-again question does not say yes (yes.h). Everything it
+// shows a person is in the person's language (console/language.h); what it
+// stores is not. main() hands
 // it the platform's streams, clock and results log; tests hand it in-memory
 // ones.
 #ifndef DRILL_DRIVER_H_

@@ -2,14 +2,24 @@
 
 #include <cstring>
 
+#include "console/language.h"
 #include "drill/name.h"
+#include "text/placeholders.h"
 #include "text/safe_text.h"
 
 namespace drill {
 
 namespace {
 
-constexpr std::string_view kHelp =
+using console::translate;
+
+// The help, one message to translate whole; its option names stay as they
+// are.
+constexpr const char* kHelp = console::to_translate(
+    // TRANSLATORS: the text of mathdrill --help. Keep the options (-o,
+    // --operations=OPS, -r, --review, --help, --version), OPS, the signs
+    // + - x * / and the files' names as they are, and the lines within 80
+    // columns.
     "Usage: mathdrill [-r] [-o OPS]\n"
     "A timed arithmetic drill of 20 problems for a child. Every finished test\n"
     "is added to records.txt in the current folder, and its answers to\n"
@@ -25,10 +35,9 @@ constexpr std::string_view kHelp =
     "                        among facts already known and new problems, so that\n"
     "                        a missed fact comes back soon and at later sittings\n"
     "      --help            show this help and exit\n"
-    "      --version         show the version and exit\n";
+    "      --version         show the version and exit\n");
 
 constexpr std::string_view kVersion = "mathdrill " MATHDRILL_VERSION "\n";
-constexpr std::string_view kTryHelp = "Try 'mathdrill --help' for more information.\n";
 
 using Message = text::TextBuffer<1024>;
 
@@ -37,6 +46,7 @@ using Message = text::TextBuffer<1024>;
 struct Quoted {
   char bytes[kWordBuffer];
   std::size_t size;
+  std::string_view view() const { return {bytes, size}; }
 };
 
 Quoted quoted(std::string_view text);
@@ -65,7 +75,10 @@ Command read_command_line(int argc, const char* const* argv) {
     if (argument == "-o" || argument == "--operations") {
       if (index + 1 == argc) {
         Message reason;
-        reason << kMessageHead << "option '" << argument << "' needs the operations, such as x/\n";
+        reason << kMessageHead;
+        // TRANSLATORS: {1} is the option as typed (-o or --operations); x/
+        // are the signs of multiplication and division, to type as they are.
+        text::fill(reason, translate("option '{1}' needs the operations, such as x/"), {argument});
         return refused(reason);
       }
       signs = argv[++index];
@@ -77,16 +90,24 @@ Command read_command_line(int argc, const char* const* argv) {
       if (index + 1 == argc) return command;
       const Quoted operand = quoted(argv[index + 1]);
       Message reason;
-      reason << kMessageHead << "unexpected argument '"
-             << std::string_view(operand.bytes, operand.size) << "'\n";
+      reason << kMessageHead;
+      // TRANSLATORS: {1} is a word on the command line that the drill does not
+      // take.
+      text::fill(reason, translate("unexpected argument '{1}'"), {operand.view()});
       return refused(reason);
     } else {
       const Quoted what = quoted(argument);
       Message reason;
-      reason << kMessageHead
-             << (argument.starts_with("-") && argument.size() > 1 ? "unknown option '"
-                                                                  : "unexpected argument '")
-             << std::string_view(what.bytes, what.size) << "'\n";
+      reason << kMessageHead;
+      if (argument.starts_with("-") && argument.size() > 1) {
+        // TRANSLATORS: {1} is an option on the command line that the drill
+        // does not know.
+        text::fill(reason, translate("unknown option '{1}'"), {what.view()});
+      } else {
+        // TRANSLATORS: {1} is a word on the command line that the drill does
+        // not take.
+        text::fill(reason, translate("unexpected argument '{1}'"), {what.view()});
+      }
       return refused(reason);
     }
     Command chosen = with_signs(signs);
@@ -96,7 +117,7 @@ Command read_command_line(int argc, const char* const* argv) {
   return command;
 }
 
-std::string_view help_text() { return kHelp; }
+std::string_view help_text() { return translate(kHelp); }
 
 std::string_view version_text() { return kVersion; }
 
@@ -117,7 +138,11 @@ Quoted quoted(std::string_view text) {
 Command refused(const Message& reason) {
   Command command;
   command.action = Command::Action::refuse;
-  command.message << reason.view() << kTryHelp;
+  command.message << reason.view() << "\n"
+                  <<
+      // TRANSLATORS: the last line of a message about a wrong
+      // command line; keep 'mathdrill --help' as it is.
+      translate("Try 'mathdrill --help' for more information.") << "\n";
   return command;
 }
 
@@ -133,18 +158,25 @@ Command with_signs(std::string_view signs) {
   }
   const Quoted text = quoted(signs);
   Message reason;
+  reason << kMessageHead;
   switch (read.fault) {
     case Fault::empty:
     case Fault::none:
-      reason << kMessageHead << "no operations given: name one or more of + - x /\n";
+      // TRANSLATORS: + - x / are the signs of the operations, to type as they
+      // are.
+      reason << translate("no operations given: name one or more of + - x /");
       break;
     case Fault::unknown_sign:
-      reason << kMessageHead << "unknown operation in \"" << std::string_view(text.bytes, text.size)
-             << "\": use + - x (or *) and /\n";
+      // TRANSLATORS: {1} is the operations as typed; + - x * / are signs to
+      // type as they are.
+      text::fill(reason, translate("unknown operation in \"{1}\": use + - x (or *) and /"),
+                 {text.view()});
       break;
     case Fault::repeated:
-      reason << kMessageHead << "operation '" << std::string_view(&read.sign, 1)
-             << "' named twice in \"" << std::string_view(text.bytes, text.size) << "\"\n";
+      // TRANSLATORS: {1} is the sign given twice (such as x) and {2} the
+      // operations as typed.
+      text::fill(reason, translate("operation '{1}' named twice in \"{2}\""),
+                 {std::string_view(&read.sign, 1), text.view()});
       break;
   }
   return refused(reason);

@@ -13,7 +13,8 @@
 
 namespace drill {
 
-// The head of every message the drill writes on standard error.
+// The head of every message the drill writes on standard error, the same
+// in every language; the message after it is translated.
 inline constexpr std::string_view kMessageHead = "mathdrill: ";
 
 // What the command line asks for.
@@ -36,7 +37,8 @@ struct Command {
 // operand. --review (or -r) may stand anywhere among the options.
 Command read_command_line(int argc, const char* const* argv);
 
-// The text of --help and of --version, each ending in a newline.
+// The text of --help, in the person's language, and of --version, the
+// program's name and version in every language; each ends in a newline.
 std::string_view help_text();
 std::string_view version_text();
 

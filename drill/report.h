@@ -1,9 +1,9 @@
 // The end-of-test report: takes the facts of a finished test from the
-// records.txt format (records/block_writer.h), writes them to the console,
-// and stores the test: its answers' lines in answers.csv, then the same
-// facts as one block in the results log. Called by the drill driver once at
-// the end of every test; the driver also takes the timestamp text of a
-// test's start from here.
+// records.txt format (records/block_writer.h), writes them to the console
+// in the person's language (console/language.h), and stores the test: its
+// answers' lines in answers.csv, then the same facts as one block in the
+// results log, whose texts are the format's own in every language. Called by the drill driver once
+// at the end of every test; the driver also takes the timestamp text of a test's start from here.
 #ifndef DRILL_REPORT_H_
 #define DRILL_REPORT_H_
 
@@ -59,8 +59,10 @@ struct Stored {
 Stored write_report(const TestRecord& record, console::ConsoleOutput& out, console::Clock& clock,
                     const Stores& stores);
 
-// The timestamp text of `time` in the clock's local time: the placeholder
-// when there is no time or the clock cannot break it down.
+// The timestamp text of `time` in the clock's local time, as the screen
+// shows it: the layout of records.txt with the names of the weekday and
+// month in the person's language. The placeholder when there is no time or
+// the clock cannot break it down.
 records::Timestamp local_timestamp(console::Clock& clock,
                                    std::optional<console::CalendarTime> time);
 

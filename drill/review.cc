@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "console/language.h"
 #include "drill/problem.h"
 #include "records/answers_reader.h"
+#include "text/placeholders.h"
 
 namespace drill {
 
@@ -130,22 +132,50 @@ bool pass_over(const FactKey& drawn, const ReviewPlan& plan, const ReviewChoice&
          std::binary_search(choice.missed_facts.begin(), choice.missed_facts.end(), drawn);
 }
 
-// The one home of the texts that open a review.
+// The one home of the texts that open a review: one whole sentence for
+// each case, in the person's language.
 void say_review(const ReviewChoice& choice, std::string_view name, console::ConsoleOutput& out) {
   using console::line_end;
+  using console::translate_plural;
   const auto targets = static_cast<std::int32_t>(choice.targets.size());
   if (targets == 0) {
-    out << "Nothing to review yet, " << name << ": here is a test of new problems." << line_end
-        << line_end;
+    text::fill(out,
+               // TRANSLATORS: said to a child of about seven when a review
+               // test starts but the child has no facts to practise yet; {1}
+               // is the child's name.
+               console::translate("Nothing to review yet, {1}: here is a test of new problems."),
+               {name});
+    out << line_end << line_end;
     return;
   }
   const std::int32_t missed = choice.missed;
   const std::int32_t learning = targets - missed;
-  out << "Today we practise " << targets << (targets == 1 ? " fact, " : " facts, ") << name << ": ";
-  if (missed > 0) out << missed << " you missed";
-  if (missed > 0 && learning > 0) out << " and ";
-  if (learning > 0) out << learning << " you are learning";
-  out << "." << line_end << line_end;
+  const auto count = static_cast<std::uint64_t>(targets);
+  const char* pattern = nullptr;
+  if (learning == 0) {
+    // TRANSLATORS: said to a child of about seven as a review test starts.
+    // {1} is how many facts (such as 3 + 4) the test practises, {2} the
+    // child's name; all {1} are facts the child answered wrong before.
+    pattern = translate_plural("Today we practise {1} fact, {2}: {1} you missed.",
+                               "Today we practise {1} facts, {2}: {1} you missed.", count);
+  } else if (missed == 0) {
+    // TRANSLATORS: said to a child of about seven as a review test starts.
+    // {1} is how many facts (such as 3 + 4) the test practises, {2} the
+    // child's name; all {1} are facts the child is still learning.
+    pattern = translate_plural("Today we practise {1} fact, {2}: {1} you are learning.",
+                               "Today we practise {1} facts, {2}: {1} you are learning.", count);
+  } else {
+    pattern = translate_plural(
+        // TRANSLATORS: said to a child of about seven as a review test
+        // starts. {1} is how many facts (such as 3 + 4) the test practises,
+        // {2} the child's name, {3} how many of them the child answered wrong
+        // before and {4} how many the child is still learning ({3} + {4} =
+        // {1}).
+        "Today we practise {1} fact, {2}: {3} you missed and {4} you are learning.",
+        "Today we practise {1} facts, {2}: {3} you missed and {4} you are learning.", count);
+  }
+  text::fill(out, pattern, {targets, name, missed, learning});
+  out << line_end << line_end;
 }
 
 namespace {

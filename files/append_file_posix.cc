@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <span>
 
+#include "console/language.h"
 #include "console/system.h"
 #include "files/append_file.h"
 #include "files/disk.h"
@@ -32,7 +33,11 @@ Ending ending_of(int fd, off_t size);
 int write_all(int fd, std::span<const std::string_view> pieces, std::size_t* written,
               bool one_piece);
 void cut_back(int fd, off_t start, std::size_t written);
-constexpr std::string_view kLockBusy = "locked by another program for too long";
+// The reason shown when another program holds the lock, translated where
+// it is shown, after the file's name.
+constexpr std::string_view kLockBusy =
+    // TRANSLATORS: why a file could not be written, after its name.
+    console::to_translate("locked by another program for too long");
 
 }  // namespace
 

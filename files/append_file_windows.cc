@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/language.h"
 #include "console/system.h"
 #include "files/append_file.h"
 
@@ -26,7 +27,11 @@ void cut_back(const char* path, LONGLONG size);
 // The byte, far beyond any real end of file, that appenders lock while they
 // write.
 constexpr DWORD kLockOffsetHigh = 0x7fffffff;
-constexpr std::string_view kLockBusy = "locked by another program for too long";
+// The reason shown when another program holds the lock, translated where
+// it is shown, after the file's name.
+constexpr std::string_view kLockBusy =
+    // TRANSLATORS: why a file could not be written, after its name.
+    console::to_translate("locked by another program for too long");
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "console/language.h"
 #include "console/system.h"
 #include "files/disk.h"
 #include "files/links.h"
@@ -172,7 +173,10 @@ int create_beside(const std::string& path, std::string* created) {
 }
 
 Status failure(int error) {
-  return error != 0 ? Status::from_error(error) : Status::failed("nothing could be written");
+  return error != 0 ? Status::from_error(error)
+                    : Status::failed(
+                          // TRANSLATORS: why a file could not be written.
+                          console::to_translate("nothing could be written"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "console/language.h"
 #include "console/system.h"
 #include "console/wide_text.h"
 #include "files/output_file.h"
@@ -70,7 +71,10 @@ int create_beside(const std::wstring& path, std::wstring* created) {
 }
 
 Status failure(int error) {
-  return error != 0 ? Status::from_error(error) : Status::failed("nothing could be written");
+  return error != 0 ? Status::from_error(error)
+                    : Status::failed(
+                          // TRANSLATORS: why a file could not be written.
+                          console::to_translate("nothing could be written"));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ class Status {
   Status() = default;
 
   // Failed for `reason`, a text that outlives the Status (a literal, or a
-  // text that the caller keeps).
+  // text that the caller keeps). A fixed text of the program is marked with
+  // console::to_translate, and translated where it is shown.
   static Status failed(std::string_view reason) { return Status(reason, 0); }
   static Status failed(const char* reason) { return Status(std::string_view(reason), 0); }
   // A text built on the spot would be gone before the Status is read.

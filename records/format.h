@@ -2,8 +2,10 @@
 // scale, the problem count, and the timestamp layout with its placeholder.
 // This is the one home of the contract between the drill, which appends a
 // block after every test, and mathdrill-progress, which reads the blocks
-// back. The block writer and reader (block_writer.h, block_reader.h) and
-// the drill's console report take their texts from here. A block reads:
+// back. The block writer and reader (block_writer.h, block_reader.h) take
+// their texts from here; they are the same in every language. The drill's
+// report on the screen says the same in sentences of the person's language
+// (drill/report.cc), with its own texts. A block reads:
 //
 //   -----------drillo1.exe: from www.velmora-math.com----------------------------
 //   Test results for Ann:
@@ -51,7 +53,7 @@ inline constexpr std::string_view kSeparatorHead = "-----------drillo1.exe: from
 inline constexpr std::string_view kSite = "www.velmora-math.com";
 inline constexpr std::string_view kSeparatorTail = "----------------------------";
 
-// The heads of the block's lines, shared by the console report.
+// The heads of the block's lines.
 inline constexpr std::string_view kNameHead = "Test results for ";
 inline constexpr std::string_view kNameTail = ":";
 inline constexpr std::string_view kEndHead = "Ending time:    ";
@@ -62,7 +64,7 @@ inline constexpr std::string_view kDescriptionHead = "Test description: ";
 // The description after the problem count: "problems, " and the
 // operations' description (operations.h), such as "mixed
 // addition/subtraction (random 50/50)". The block puts two spaces before
-// "problems" (kBlockCountGap), the console one.
+// "problems" (kBlockCountGap).
 inline constexpr std::string_view kProblemsHead = "problems, ";
 inline constexpr std::string_view kBlockCountGap = "  ";
 // The heads of the limit line: of tests of addition and subtraction alone,

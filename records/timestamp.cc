@@ -20,7 +20,8 @@ constexpr std::size_t kMinuteAt = 14;
 constexpr std::size_t kSecondAt = 17;
 constexpr std::size_t kYearAt = 19;
 
-std::string_view name_of(std::string_view names, int index, int count);
+template <std::size_t Count>
+std::string_view name_of(const std::array<std::string_view, Count>& names, int index);
 void put_number(Timestamp& text, std::int64_t value, std::size_t width, char fill);
 std::optional<int> name_index(std::string_view names, std::string_view name);
 std::optional<int> two_digits(std::string_view text, int max);
@@ -57,10 +58,10 @@ char* put_iso_date_time(const text::CivilTime& time, char separator, char* at) {
   return put_two_digits(time.second, at);
 }
 
-Timestamp timestamp_text(const std::optional<text::CivilTime>& time) {
+Timestamp timestamp_text(const std::optional<text::CivilTime>& time, const DateNames& names) {
   Timestamp text;
   if (!time || !time->known()) return text << kUnknownTime;
-  text << name_of(kDayNames, time->weekday, 7) << " " << name_of(kMonthNames, time->month - 1, 12)
+  text << name_of(names.weekdays, time->weekday) << " " << name_of(names.months, time->month - 1)
        << " ";
   put_number(text, time->day, 2, '0');
   text << " ";
@@ -138,11 +139,13 @@ bool TimestampReader::same_date(std::string_view text) const {
 
 namespace {
 
-// The three-letter name number `index` of `names`, which holds `count` of
-// them; the first when `index` is out of range.
-std::string_view name_of(std::string_view names, int index, int count) {
-  const int which = index >= 0 && index < count ? index : 0;
-  return std::string_view(names.data() + 3 * which, 3);
+// The name number `index` of `names`; the first when `index` is out of
+// range.
+template <std::size_t Count>
+std::string_view name_of(const std::array<std::string_view, Count>& names, int index) {
+  return names[index >= 0 && static_cast<std::size_t>(index) < Count
+                   ? static_cast<std::size_t>(index)
+                   : 0];
 }
 
 // Appends `value` as printf's "%0Nd" (`fill` '0': zeros after the sign) or

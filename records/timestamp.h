@@ -4,16 +4,20 @@
 // "Tue Dec 08 22:42:40 2026", with the names and the placeholder of
 // format.h, written and read back here with one time type, text::CivilTime.
 // Written in a fixed buffer, without the heap, by the block writer and the
-// drill's report; read by the block reader.
+// drill's report; read by the block reader. The screen shows the same layout
+// with the names of the person's language (DateNames); the block always
+// has the English names.
 #ifndef RECORDS_TIMESTAMP_H_
 #define RECORDS_TIMESTAMP_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "records/format.h"
 #include "text/civil_time.h"
 #include "text/text_buffer.h"
 
@@ -23,11 +27,34 @@ namespace records {
 // however far out of range.
 using Timestamp = text::TextBuffer<80>;
 
-// The timestamp text of a local time. With no time (the clock could not be
-// read, or the time has no local breakdown) it is kUnknownTime, of the same
-// shape and length, and so is a time that is not known. A weekday or month
-// out of range shows as Sun or Jan.
-Timestamp timestamp_text(const std::optional<text::CivilTime>& time);
+// The abbreviated names of the weekdays (Sunday first) and of the months
+// (January first) that a timestamp text shows.
+struct DateNames {
+  std::array<std::string_view, 7> weekdays;
+  std::array<std::string_view, 12> months;
+};
+
+// The three-letter names of kDayNames and kMonthNames, as records.txt has
+// them.
+inline constexpr DateNames kEnglishDateNames = [] {
+  DateNames names;
+  for (std::size_t day = 0; day < names.weekdays.size(); ++day) {
+    names.weekdays[day] = kDayNames.substr(3 * day, 3);
+  }
+  for (std::size_t month = 0; month < names.months.size(); ++month) {
+    names.months[month] = kMonthNames.substr(3 * month, 3);
+  }
+  return names;
+}();
+
+// The timestamp text of a local time, with the weekday and month from
+// `names` (records.txt keeps the English ones). With no time (the clock
+// could not be read, or the time has no local breakdown) it is
+// kUnknownTime, of the same shape and length, and so is a time that is not
+// known. A weekday or month out of range shows as the first name (Sun,
+// Jan). Names too long for the buffer are cut, never written beyond it.
+Timestamp timestamp_text(const std::optional<text::CivilTime>& time,
+                         const DateNames& names = kEnglishDateNames);
 
 // The time a timestamp text stands for; for the placeholder, a time that is
 // not known (all zero). Nothing for an unknown weekday or month name, a day

@@ -68,6 +68,20 @@ TEST(TimestampText, ShowsAWeekdayOrMonthOutOfRangeAsTheFirstName) {
             "Sun Jan 255 255:255:255 -9223372036854775808");
 }
 
+// The screen's names, in another language, go in the same layout; the
+// placeholder has no names to change.
+TEST(TimestampText, LaysOutTheNamesItIsGiven) {
+  DateNames german = kEnglishDateNames;
+  german.weekdays[2] = "Di";
+  german.months[11] = "Dez";
+  german.months[2] = "M\u00e4r";
+  EXPECT_EQ(timestamp_text(at(2026, 12, 8, 22, 42, 40, 2), german).view(),
+            "Di Dez 08 22:42:40 2026");
+  EXPECT_EQ(timestamp_text(at(2026, 3, 10, 8, 0, 0, 2), german).view(),
+            "Di M\u00e4r 10 08:00:00 2026");
+  EXPECT_EQ(timestamp_text(std::nullopt, german).view(), testing_support::kNoTime);
+}
+
 TEST(TimestampText, UnknownTimeGivesThePlaceholderOfTheSameShape) {
   EXPECT_EQ(timestamp_text(std::nullopt).view(), testing_support::kNoTime);
   EXPECT_EQ(timestamp_text(CivilTime{}).view(), testing_support::kNoTime);
