@@ -96,12 +96,6 @@ class Drill : public files::LockWait {
 
 int run_program(const Surroundings& surroundings);
 void write_message(const Message& message, console::ByteSink& sink);
-// The reason of a failed Status as the screen shows it, held for a message.
-struct Reason {
-  char bytes[256];
-  std::string_view text;
-};
-void show_reason(const files::Status& status, Reason* reason);
 bool pause_before_closing(unsigned console_processes);
 void wait_for_enter(console::ByteSource& input);
 
@@ -398,47 +392,29 @@ void Drill::say_waiting() {
 
 // Says on the error stream that this test's block is not in the log.
 void Drill::report_lost_block(const files::Status& status) {
-  Reason reason;
-  show_reason(status, &reason);
   Message message;
   message << kMessageHead;
   // TRANSLATORS: {1} is the file's name (records.txt) and {2} the system's
   // reason, such as "Permission denied".
   text::fill(message, translate("{1}: {2}; this test was not recorded"),
-             {log_.name(), reason.text});
+             {log_.name(), status.reason()});
   message << "\n";
   write_message(message, errors_);
 }
 
 void Drill::report_lost_answers(const files::Status& status) {
-  Reason reason;
-  show_reason(status, &reason);
   Message message;
   message << kMessageHead;
   // TRANSLATORS: {1} is the file's name (answers.csv) and {2} the system's
   // reason, such as "Permission denied".
   text::fill(message, translate("{1}: {2}; the answers of this test were not recorded"),
-             {answers_.name(), reason.text});
+             {answers_.name(), status.reason()});
   message << "\n";
   write_message(message, errors_);
 }
 
 void write_message(const Message& message, console::ByteSink& sink) {
   sink.write(message.view().data(), message.view().size());
-}
-
-// The system's text of an error number as it is, and a fixed text of the
-// files module (marked console::to_translate there) in the person's
-// language. The fixed text is looked up from a copy that ends in a NUL, as
-// a Status holds a view; one too long for the copy stays as it is.
-void show_reason(const files::Status& status, Reason* reason) {
-  const std::string_view text = status.reason();
-  reason->text = text;
-  if (status.error() != 0 || text.size() >= sizeof reason->bytes) return;
-  std::memcpy(reason->bytes, text.data(), text.size());
-  reason->bytes[text.size()] = '\0';
-  const char* const translated = translate(reason->bytes);
-  reason->text = translated == reason->bytes ? text : std::string_view(translated);
 }
 
 // Whether the drill must wait for Enter before it ends with a message: only

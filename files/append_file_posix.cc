@@ -35,7 +35,7 @@ int write_all(int fd, std::span<const std::string_view> pieces, std::size_t* wri
 void cut_back(int fd, off_t start, std::size_t written);
 // The reason shown when another program holds the lock, translated where
 // it is shown, after the file's name.
-constexpr std::string_view kLockBusy =
+constexpr const char* kLockBusy =
     // TRANSLATORS: why a file could not be written, after its name.
     console::to_translate("locked by another program for too long");
 

@@ -29,7 +29,7 @@ void cut_back(const char* path, LONGLONG size);
 constexpr DWORD kLockOffsetHigh = 0x7fffffff;
 // The reason shown when another program holds the lock, translated where
 // it is shown, after the file's name.
-constexpr std::string_view kLockBusy =
+constexpr const char* kLockBusy =
     // TRANSLATORS: why a file could not be written, after its name.
     console::to_translate("locked by another program for too long");
 

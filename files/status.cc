@@ -9,10 +9,13 @@
 #include <windows.h>
 #endif
 
+#include "console/language.h"
+
 namespace files {
 
 std::string_view Status::reason() const {
   if (!failed_) return {};
+  if (fixed_ != nullptr) return console::translate(fixed_);
   if (!text_.empty() || error_ == 0) return text_;
   return std::strerror(error_);
 }

@@ -17,16 +17,17 @@ class Status {
   // Done.
   Status() = default;
 
-  // Failed for `reason`, a text that outlives the Status (a literal, or a
-  // text that the caller keeps). A fixed text of the program is marked with
-  // console::to_translate, and translated where it is shown.
-  static Status failed(std::string_view reason) { return Status(reason, 0); }
-  static Status failed(const char* reason) { return Status(std::string_view(reason), 0); }
+  // Failed for `reason`, a text that the caller keeps for as long as the
+  // Status, shown as it is.
+  static Status failed(std::string_view reason) { return Status(reason, nullptr, 0); }
+  // Failed for the program's fixed text `reason` (a literal marked with
+  // console::to_translate), shown in the person's language.
+  static Status failed(const char* reason) { return Status({}, reason, 0); }
   // A text built on the spot would be gone before the Status is read.
   static Status failed(std::string&& reason) = delete;
 
   // Failed with the errno value `error` ("No space left on device").
-  static Status from_error(int error) { return Status({}, error); }
+  static Status from_error(int error) { return Status({}, nullptr, error); }
 
 #ifdef _WIN32
   // Failed with the Windows error `error` (GetLastError()), shown as the
@@ -39,16 +40,19 @@ class Status {
   // The errno value of a failure that has one; 0 otherwise.
   int error() const { return error_; }
 
-  // Why it failed, e.g. "Permission denied": the fixed text, or the
-  // system's text for the error number (strerror), which lasts until the
-  // next such call; empty when done.
+  // Why it failed, e.g. "Permission denied": the caller's text, the fixed
+  // text translated, or the system's text for the error number (strerror,
+  // in the language of the C library), which lasts until the next such
+  // call; empty when done.
   std::string_view reason() const;
 
  private:
-  Status(std::string_view text, int error) : failed_(true), text_(text), error_(error) {}
+  Status(std::string_view text, const char* fixed, int error)
+      : failed_(true), text_(text), fixed_(fixed), error_(error) {}
 
   bool failed_ = false;
   std::string_view text_;
+  const char* fixed_ = nullptr;
   int error_ = 0;
 };
 

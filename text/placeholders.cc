@@ -4,14 +4,13 @@ namespace text {
 
 Piece next_piece(std::string_view pattern, std::size_t* at) {
   const std::size_t start = *at;
-  std::size_t i = start;
-  while (i < pattern.size()) {
-    if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 1] >= '1' &&
-        pattern[i + 1] <= '9' && pattern[i + 2] == '}') {
+  for (std::size_t i = pattern.find('{', start); i != std::string_view::npos;
+       i = pattern.find('{', i + 1)) {
+    if (i + 2 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9' &&
+        pattern[i + 2] == '}') {
       *at = i + 3;
       return {.literal = pattern.substr(start, i - start), .value = pattern[i + 1] - '1'};
     }
-    ++i;
   }
   *at = pattern.size();
   return {.literal = pattern.substr(start), .value = -1};
