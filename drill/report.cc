@@ -18,7 +18,7 @@ std::optional<text::CivilTime> local_time_of(console::Clock& clock,
 void say_description(const records::TestFacts& facts, console::ConsoleOutput& out);
 const char* operation_name(records::Operation operation);
 std::uint64_t plural_count(double value);
-records::DateNames screen_date_names();
+const records::DateNames& screen_date_names();
 
 }  // namespace
 
@@ -45,7 +45,7 @@ Stored write_report(const TestRecord& record, console::ConsoleOutput& out, conso
   // {1} is the child's name. The drill speaks to a child of about seven.
   text::fill(out, translate("Test results for {1}:"), {facts.name});
   out << line_end;
-  const records::DateNames names = screen_date_names();
+  const records::DateNames& names = screen_date_names();
   // TRANSLATORS: {1} is the date and time, such as "Sun Dec 13 08:01:35
   // 2026". The spaces line the date up with that of "Starting time:" below.
   text::fill(out, translate("Ending time:    {1}"), {records::timestamp_text(end, names).view()});
@@ -193,12 +193,17 @@ std::uint64_t plural_count(double value) {
 }
 
 // The abbreviated names of the weekdays and months in the person's
-// language, for the dates on the screen.
-records::DateNames screen_date_names() {
+// language, for the dates on the screen: looked up once, at the first date
+// shown, as the language does not change while the drill runs.
+const records::DateNames& screen_date_names() {
   using console::translate_in_context;
+  static records::DateNames names;
+  static bool looked_up = false;
+  if (looked_up) return names;
+  looked_up = true;
   // TRANSLATORS: the names of the weekdays and the months are those of the
   // dates on the screen, such as "Sun Dec 13 08:01:35 2026".
-  return {.weekdays = {translate_in_context("abbreviated weekday", "Sun"),
+  names = {.weekdays = {translate_in_context("abbreviated weekday", "Sun"),
                        translate_in_context("abbreviated weekday", "Mon"),
                        translate_in_context("abbreviated weekday", "Tue"),
                        translate_in_context("abbreviated weekday", "Wed"),
@@ -217,6 +222,7 @@ records::DateNames screen_date_names() {
                      translate_in_context("abbreviated month", "Oct"),
                      translate_in_context("abbreviated month", "Nov"),
                      translate_in_context("abbreviated month", "Dec")}};
+  return names;
 }
 
 }  // namespace
