@@ -126,6 +126,7 @@ TableLayout::Row table_header() {
       // TRANSLATORS: a column title, short: the best percent right.
       translate_in_context("column title", "Best %"),
       // TRANSLATORS: a column title, short: the mean percent right of the last 5 tests.
+      // xgettext:no-c-format
       translate_in_context("column title", "Mean % last 5"),
       // TRANSLATORS: a column title, short: the median seconds of the last 5 tests.
       translate_in_context("column title", "Median s last 5"),
