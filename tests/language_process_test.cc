@@ -198,4 +198,145 @@ TEST_F(LanguageProcessTest, AGermanSessionSpeaksGermanAndKeepsTheFilesInEnglish)
                   .starting = "Beginn:  "});
 }
 
+// records.txt with `tests` tests of Ann in December 2025, each with the
+// weekday its date has (mathdrill-progress skips a block whose weekday does
+// not fit), and then a line that is no test.
+std::string real_weekday_records(int tests) {
+  static const char* const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  std::string text;
+  for (int i = 0; i < tests; ++i) {
+    BlockFacts block;
+    const int day = 1 + i % 28;  // 1 December 2025 was a Monday
+    const std::string date = std::string(day < 10 ? "0" : "") + std::to_string(day);
+    const std::string weekday = kWeekdays[(day - 1) % 7];
+    block.start = weekday + " Dec " + date + " 10:00:00 2025";
+    block.end = weekday + " Dec " + date + " 10:04:00 2025";
+    block.right = i % 21;
+    text += block.text();
+  }
+  return text + "this line is no test\r\n";
+}
+
+struct PluralCase {
+  std::string language;
+  int tests;
+  std::string said;  // the count's part of the message
+};
+
+// Each language's plural forms, at counts where they differ: French takes
+// the singular for 0, German the plural.
+TEST_F(LanguageProcessTest, CountsTakeTheirLanguagesPluralForms) {
+  const PluralCase cases[] = {
+      {.language = "de", .tests = 0, .said = ": 0 Tests gelesen, "},
+      {.language = "de", .tests = 1, .said = ": 1 Test gelesen, "},
+      {.language = "de", .tests = 2, .said = ": 2 Tests gelesen, "},
+      {.language = "de", .tests = 95, .said = ": 95 Tests gelesen, "},
+      {.language = "", .tests = 0, .said = ": 0 tests read, "},
+      {.language = "", .tests = 1, .said = ": 1 test read, "},
+      {.language = "", .tests = 95, .said = ": 95 tests read, "},
+  };
+  for (const PluralCase& c : cases) {
+    TempDir dir;
+    write_file(dir.file("records.txt"), real_weekday_records(c.tests));
+    const Run r = run(PROGRESS_PATH, {"records.txt"}, dir, environment(c.language));
+    EXPECT_NE(r.errors.find("records.txt" + c.said), std::string::npos)
+        << c.language << " " << c.tests << ": " << r.errors;
+  }
+}
+
+struct YesCase {
+  std::string language;
+  std::string answer;
+  bool again;
+};
+
+// "Do you want to go again?" takes the language's yes-letter in either case,
+// and y or Y in every language; anything else ends the drill.
+TEST_F(LanguageProcessTest, GoesAgainOnTheLanguagesYesLetter) {
+  const YesCase cases[] = {
+      {.language = "de", .answer = "j", .again = true},
+      {.language = "de", .answer = "Ja", .again = true},
+      {.language = "de", .answer = "y", .again = true},
+      {.language = "de", .answer = "n", .again = false},
+      {.language = "de", .answer = "o", .again = false},
+      {.language = "fr", .answer = "oui", .again = true},
+      {.language = "fr", .answer = "O", .again = true},
+      {.language = "fr", .answer = "j", .again = false},
+      {.language = "es", .answer = "sí", .again = true},
+      {.language = "es", .answer = "S", .again = true},
+      {.language = "pt_BR", .answer = "sim", .again = true},
+      {.language = "pt_BR", .answer = "não", .again = false},
+      {.language = "", .answer = "j", .again = false},
+      {.language = "", .answer = "Y", .again = true},
+  };
+  for (const YesCase& c : cases) {
+    TempDir dir;
+    const Run r = run(DRILL_PATH, {}, dir, environment(c.language), one_test(c.answer, c.again));
+    EXPECT_TRUE(r.exit.exited && r.exit.status == 0) << r.errors;
+    std::vector<Block> blocks;
+    EXPECT_TRUE(parse_records(read_file(dir.file("records.txt")), &blocks, nullptr));
+    EXPECT_EQ(blocks.size(), c.again ? 2u : 1u) << c.language << " " << c.answer;
+  }
+}
+
+// The answers of Ann's test, for --facts.
+std::string answers_of_a_test() {
+  std::string text = answers_header();
+  for (int problem = 1; problem <= 20; ++problem) {
+    AnswerLine line;
+    line.started = "2025-12-01T10:00:00";
+    line.problem = problem;
+    line.first = problem % 11;
+    line.second = problem % 7;
+    line.operation = "addition";
+    line.correct = line.first + line.second;
+    line.answer = problem % 3 == 0 ? line.correct + 1 : line.correct;
+    text += line.text();
+  }
+  return text;
+}
+
+// mathdrill-progress in German: the table and the facts speak German, and
+// the CSV outputs are byte for byte those of the C locale.
+TEST_F(LanguageProcessTest, ProgressSpeaksGermanAndKeepsItsCsvInEnglish) {
+  TempDir dir;
+  write_file(dir.file("records.txt"), real_weekday_records(3));
+  write_file(dir.file("answers.csv"), answers_of_a_test());
+  const Run table = run(PROGRESS_PATH, {"records.txt"}, dir, environment("de"));
+  for (const char* title : {"Rechenarten", "Erster Test", "Note"}) {
+    EXPECT_NE(table.output.find(title), std::string::npos) << title << "\n" << table.output;
+  }
+  EXPECT_EQ(table.output.find("Operations"), std::string::npos) << table.output;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--csv", "records.txt"},
+        std::vector<std::string>{"--facts", "--csv", "records.txt", "answers.csv"}}) {
+    const Run german = run(PROGRESS_PATH, arguments, dir, environment("de"));
+    const Run english = run(PROGRESS_PATH, arguments, dir, environment(""));
+    EXPECT_FALSE(english.output.empty());
+    EXPECT_EQ(german.output, english.output) << arguments[0] << " " << arguments[1];
+  }
+}
+
+// Italian has no catalogue, and a drill whose catalogues were removed (a
+// locale cleaner) has none for German: both speak English, byte for byte.
+TEST_F(LanguageProcessTest, WithoutItsCatalogueALanguageGetsEnglish) {
+  TempDir dir;
+  write_file(dir.file("records.txt"), real_weekday_records(3));
+  for (const std::string& program : {std::string(DRILL_PATH), std::string(PROGRESS_PATH)}) {
+    const Run english = run(program, {"--help"}, dir, environment(""));
+    const Run italian = run(program, {"--help"}, dir, environment("it"));
+    EXPECT_EQ(italian.output, english.output) << program;
+  }
+  const Run english = run(PROGRESS_PATH, {"records.txt"}, dir, environment(""));
+  const Run italian = run(PROGRESS_PATH, {"records.txt"}, dir, environment("it"));
+  EXPECT_EQ(italian.output, english.output);
+
+  const std::string alone = dir.file("mathdrill");
+  std::filesystem::copy_file(DRILL_PATH, alone);
+  const Run german_alone = run(alone, {"--help"}, dir, environment("de"));
+  const Run german = run(DRILL_PATH, {"--help"}, dir, environment("de"));
+  EXPECT_EQ(german_alone.output, run(DRILL_PATH, {"--help"}, dir, environment("")).output);
+  EXPECT_NE(german.output, german_alone.output) << "the German catalogue translates --help";
+}
+
 }  // namespace
