@@ -26,7 +26,7 @@ namespace {
 using namespace testing_support;
 
 // A run of one of the programs: what it wrote and how it ended.
-struct Run {
+struct ProgramRun {
   std::string output;
   std::string errors;
   Exit exit;
@@ -41,14 +41,14 @@ std::vector<std::string> environment(std::string_view language,
   return env;
 }
 
-Run run(const std::string& program, std::vector<std::string> arguments, const TempDir& dir,
+ProgramRun run(const std::string& program, std::vector<std::string> arguments, const TempDir& dir,
         std::vector<std::string> env, const std::string& input = {}) {
   ChildOptions options;
   options.argv = {program};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   options.directory = dir.path();
   options.env = std::move(env);
-  Run result;
+  ProgramRun result;
   result.exit = run_to_end(options, input, &result.output, &result.errors);
   return result;
 }
@@ -167,20 +167,20 @@ struct SessionCase {
 
 void expect_session(const SessionCase& c) {
   TempDir dir;
-  const Run run_ = run(DRILL_PATH, {}, dir, environment(c.language, c.variable), one_test());
-  ASSERT_TRUE(run_.exit.exited && run_.exit.status == 0) << run_.errors;
+  const ProgramRun session = run(DRILL_PATH, {}, dir, environment(c.language, c.variable), one_test());
+  ASSERT_TRUE(session.exit.exited && session.exit.status == 0) << session.errors;
   std::size_t at = 0;
   for (const std::string& text : c.screen) {
-    const std::size_t found = run_.output.find(text, at);
-    ASSERT_NE(found, std::string::npos) << "missing, in order: " << text << "\n" << run_.output;
+    const std::size_t found = session.output.find(text, at);
+    ASSERT_NE(found, std::string::npos) << "missing, in order: " << text << "\n" << session.output;
     at = found + text.size();
   }
   const Block block = only_block(dir);
   EXPECT_EQ(block.name, "Ann");
   EXPECT_EQ(block.limit, 10);
-  EXPECT_NE(run_.output.find(c.starting + screen_date(block.starting, c.names) + "\n"),
+  EXPECT_NE(session.output.find(c.starting + screen_date(block.starting, c.names) + "\n"),
             std::string::npos)
-      << run_.output;
+      << session.output;
   expect_answers_in_english(read_file(dir.file("answers.csv")), block);
 }
 
@@ -238,7 +238,7 @@ TEST_F(LanguageProcessTest, CountsTakeTheirLanguagesPluralForms) {
   for (const PluralCase& c : cases) {
     TempDir dir;
     write_file(dir.file("records.txt"), real_weekday_records(c.tests));
-    const Run r = run(PROGRESS_PATH, {"records.txt"}, dir, environment(c.language));
+    const ProgramRun r = run(PROGRESS_PATH, {"records.txt"}, dir, environment(c.language));
     EXPECT_NE(r.errors.find("records.txt" + c.said), std::string::npos)
         << c.language << " " << c.tests << ": " << r.errors;
   }
@@ -271,7 +271,7 @@ TEST_F(LanguageProcessTest, GoesAgainOnTheLanguagesYesLetter) {
   };
   for (const YesCase& c : cases) {
     TempDir dir;
-    const Run r = run(DRILL_PATH, {}, dir, environment(c.language), one_test(c.answer, c.again));
+    const ProgramRun r = run(DRILL_PATH, {}, dir, environment(c.language), one_test(c.answer, c.again));
     EXPECT_TRUE(r.exit.exited && r.exit.status == 0) << r.errors;
     std::vector<Block> blocks;
     EXPECT_TRUE(parse_records(read_file(dir.file("records.txt")), &blocks, nullptr));
@@ -302,7 +302,7 @@ TEST_F(LanguageProcessTest, ProgressSpeaksGermanAndKeepsItsCsvInEnglish) {
   TempDir dir;
   write_file(dir.file("records.txt"), real_weekday_records(3));
   write_file(dir.file("answers.csv"), answers_of_a_test());
-  const Run table = run(PROGRESS_PATH, {"records.txt"}, dir, environment("de"));
+  const ProgramRun table = run(PROGRESS_PATH, {"records.txt"}, dir, environment("de"));
   for (const char* title : {"Rechenarten", "Erster Test", "Note"}) {
     EXPECT_NE(table.output.find(title), std::string::npos) << title << "\n" << table.output;
   }
@@ -310,8 +310,8 @@ TEST_F(LanguageProcessTest, ProgressSpeaksGermanAndKeepsItsCsvInEnglish) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--csv", "records.txt"},
         std::vector<std::string>{"--facts", "--csv", "records.txt", "answers.csv"}}) {
-    const Run german = run(PROGRESS_PATH, arguments, dir, environment("de"));
-    const Run english = run(PROGRESS_PATH, arguments, dir, environment(""));
+    const ProgramRun german = run(PROGRESS_PATH, arguments, dir, environment("de"));
+    const ProgramRun english = run(PROGRESS_PATH, arguments, dir, environment(""));
     EXPECT_FALSE(english.output.empty());
     EXPECT_EQ(german.output, english.output) << arguments[0] << " " << arguments[1];
   }
@@ -323,18 +323,18 @@ TEST_F(LanguageProcessTest, WithoutItsCatalogueALanguageGetsEnglish) {
   TempDir dir;
   write_file(dir.file("records.txt"), real_weekday_records(3));
   for (const std::string& program : {std::string(DRILL_PATH), std::string(PROGRESS_PATH)}) {
-    const Run english = run(program, {"--help"}, dir, environment(""));
-    const Run italian = run(program, {"--help"}, dir, environment("it"));
+    const ProgramRun english = run(program, {"--help"}, dir, environment(""));
+    const ProgramRun italian = run(program, {"--help"}, dir, environment("it"));
     EXPECT_EQ(italian.output, english.output) << program;
   }
-  const Run english = run(PROGRESS_PATH, {"records.txt"}, dir, environment(""));
-  const Run italian = run(PROGRESS_PATH, {"records.txt"}, dir, environment("it"));
+  const ProgramRun english = run(PROGRESS_PATH, {"records.txt"}, dir, environment(""));
+  const ProgramRun italian = run(PROGRESS_PATH, {"records.txt"}, dir, environment("it"));
   EXPECT_EQ(italian.output, english.output);
 
   const std::string alone = dir.file("mathdrill");
   std::filesystem::copy_file(DRILL_PATH, alone);
-  const Run german_alone = run(alone, {"--help"}, dir, environment("de"));
-  const Run german = run(DRILL_PATH, {"--help"}, dir, environment("de"));
+  const ProgramRun german_alone = run(alone, {"--help"}, dir, environment("de"));
+  const ProgramRun german = run(DRILL_PATH, {"--help"}, dir, environment("de"));
   EXPECT_EQ(german_alone.output, run(DRILL_PATH, {"--help"}, dir, environment("")).output);
   EXPECT_NE(german.output, german_alone.output) << "the German catalogue translates --help";
 }
