@@ -198,6 +198,22 @@ TEST_F(LanguageProcessTest, AGermanSessionSpeaksGermanAndKeepsTheFilesInEnglish)
                   .starting = "Beginn:  "});
 }
 
+const DateNames kFrenchNames = {
+    .weekdays = {"dim", "lun", "mar", "mer", "jeu", "ven", "sam"},
+    .months = {"jan", "fév", "mar", "avr", "mai", "jun", "jul", "aoû", "sep", "oct", "nov", "déc"}};
+
+// LC_ALL names the locale here, as it overrides LANG.
+TEST_F(LanguageProcessTest, AFrenchSessionSpeaksFrenchAndKeepsTheFilesInEnglish) {
+  expect_session({.language = "fr",
+                  .variable = "LC_ALL",
+                  .names = kFrenchNames,
+                  .screen = {"Velmora Math Software -- version 1", "Dédié à Marivane",
+                             "Comment tu t'appelles ? ",
+                             "Jusqu'à quel nombre tu veux ajouter et enlever ? ", "1.\t",
+                             "Tu veux recommencer ? (o ou n) "},
+                  .starting = "Heure de début : "});
+}
+
 // records.txt with `tests` tests of Ann in December 2025, each with the
 // weekday its date has (mathdrill-progress skips a block whose weekday does
 // not fit), and then a line that is no test.
@@ -231,6 +247,10 @@ TEST_F(LanguageProcessTest, CountsTakeTheirLanguagesPluralForms) {
       {.language = "de", .tests = 1, .said = ": 1 Test gelesen, "},
       {.language = "de", .tests = 2, .said = ": 2 Tests gelesen, "},
       {.language = "de", .tests = 95, .said = ": 95 Tests gelesen, "},
+      {.language = "fr", .tests = 0, .said = ": 0 test lu, "},
+      {.language = "fr", .tests = 1, .said = ": 1 test lu, "},
+      {.language = "fr", .tests = 2, .said = ": 2 tests lus, "},
+      {.language = "fr", .tests = 95, .said = ": 95 tests lus, "},
       {.language = "", .tests = 0, .said = ": 0 tests read, "},
       {.language = "", .tests = 1, .said = ": 1 test read, "},
       {.language = "", .tests = 95, .said = ": 95 tests read, "},
