@@ -32,8 +32,7 @@ void choose_language() {
   if (setlocale(LC_CTYPE, "") == nullptr) return;
   // The catalogues and the names are UTF-8; a terminal set up for another
   // character set gets English, which it can show.
-  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8" ||
-      setlocale(LC_MESSAGES, "") == nullptr) {
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8" || setlocale(LC_MESSAGES, "") == nullptr) {
     setlocale(LC_CTYPE, "C");
     return;
   }

@@ -204,24 +204,24 @@ const records::DateNames& screen_date_names() {
   // TRANSLATORS: the names of the weekdays and the months are those of the
   // dates on the screen, such as "Sun Dec 13 08:01:35 2026".
   names = {.weekdays = {translate_in_context("abbreviated weekday", "Sun"),
-                       translate_in_context("abbreviated weekday", "Mon"),
-                       translate_in_context("abbreviated weekday", "Tue"),
-                       translate_in_context("abbreviated weekday", "Wed"),
-                       translate_in_context("abbreviated weekday", "Thu"),
-                       translate_in_context("abbreviated weekday", "Fri"),
-                       translate_in_context("abbreviated weekday", "Sat")},
-          .months = {translate_in_context("abbreviated month", "Jan"),
-                     translate_in_context("abbreviated month", "Feb"),
-                     translate_in_context("abbreviated month", "Mar"),
-                     translate_in_context("abbreviated month", "Apr"),
-                     translate_in_context("abbreviated month", "May"),
-                     translate_in_context("abbreviated month", "Jun"),
-                     translate_in_context("abbreviated month", "Jul"),
-                     translate_in_context("abbreviated month", "Aug"),
-                     translate_in_context("abbreviated month", "Sep"),
-                     translate_in_context("abbreviated month", "Oct"),
-                     translate_in_context("abbreviated month", "Nov"),
-                     translate_in_context("abbreviated month", "Dec")}};
+                        translate_in_context("abbreviated weekday", "Mon"),
+                        translate_in_context("abbreviated weekday", "Tue"),
+                        translate_in_context("abbreviated weekday", "Wed"),
+                        translate_in_context("abbreviated weekday", "Thu"),
+                        translate_in_context("abbreviated weekday", "Fri"),
+                        translate_in_context("abbreviated weekday", "Sat")},
+           .months = {translate_in_context("abbreviated month", "Jan"),
+                      translate_in_context("abbreviated month", "Feb"),
+                      translate_in_context("abbreviated month", "Mar"),
+                      translate_in_context("abbreviated month", "Apr"),
+                      translate_in_context("abbreviated month", "May"),
+                      translate_in_context("abbreviated month", "Jun"),
+                      translate_in_context("abbreviated month", "Jul"),
+                      translate_in_context("abbreviated month", "Aug"),
+                      translate_in_context("abbreviated month", "Sep"),
+                      translate_in_context("abbreviated month", "Oct"),
+                      translate_in_context("abbreviated month", "Nov"),
+                      translate_in_context("abbreviated month", "Dec")}};
   return names;
 }
 

@@ -42,7 +42,7 @@ std::vector<std::string> environment(std::string_view language,
 }
 
 ProgramRun run(const std::string& program, std::vector<std::string> arguments, const TempDir& dir,
-        std::vector<std::string> env, const std::string& input = {}) {
+               std::vector<std::string> env, const std::string& input = {}) {
   ChildOptions options;
   options.argv = {program};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
@@ -87,7 +87,8 @@ const std::vector<std::string> kEnglishMonths = {"Jan", "Feb", "Mar", "Apr", "Ma
 // A timestamp text of records.txt ("Sun Dec 13 08:01:35 2026") with the
 // names of `names`, as the screen shows it.
 std::string screen_date(const std::string& logged, const DateNames& names) {
-  const auto weekday = std::find(kEnglishWeekdays.begin(), kEnglishWeekdays.end(), logged.substr(0, 3));
+  const auto weekday =
+      std::find(kEnglishWeekdays.begin(), kEnglishWeekdays.end(), logged.substr(0, 3));
   const auto month = std::find(kEnglishMonths.begin(), kEnglishMonths.end(), logged.substr(4, 3));
   if (weekday == kEnglishWeekdays.end() || month == kEnglishMonths.end()) return "?";
   return names.weekdays[weekday - kEnglishWeekdays.begin()] + " " +
@@ -167,7 +168,8 @@ struct SessionCase {
 
 void expect_session(const SessionCase& c) {
   TempDir dir;
-  const ProgramRun session = run(DRILL_PATH, {}, dir, environment(c.language, c.variable), one_test());
+  const ProgramRun session =
+      run(DRILL_PATH, {}, dir, environment(c.language, c.variable), one_test());
   ASSERT_TRUE(session.exit.exited && session.exit.status == 0) << session.errors;
   std::size_t at = 0;
   for (const std::string& text : c.screen) {
@@ -204,14 +206,14 @@ const DateNames kFrenchNames = {
 
 // LC_ALL names the locale here, as it overrides LANG.
 TEST_F(LanguageProcessTest, AFrenchSessionSpeaksFrenchAndKeepsTheFilesInEnglish) {
-  expect_session({.language = "fr",
-                  .variable = "LC_ALL",
-                  .names = kFrenchNames,
-                  .screen = {"Velmora Math Software -- version 1", "Dédié à Marivane",
-                             "Comment tu t'appelles ? ",
-                             "Jusqu'à quel nombre tu veux ajouter et enlever ? ", "1.\t",
-                             "Tu veux recommencer ? (o ou n) "},
-                  .starting = "Heure de début : "});
+  expect_session(
+      {.language = "fr",
+       .variable = "LC_ALL",
+       .names = kFrenchNames,
+       .screen = {"Velmora Math Software -- version 1", "Dédié à Marivane",
+                  "Comment tu t'appelles ? ", "Jusqu'à quel nombre tu veux ajouter et enlever ? ",
+                  "1.\t", "Tu veux recommencer ? (o ou n) "},
+       .starting = "Heure de début : "});
 }
 
 // records.txt with `tests` tests of Ann in December 2025, each with the
@@ -291,7 +293,8 @@ TEST_F(LanguageProcessTest, GoesAgainOnTheLanguagesYesLetter) {
   };
   for (const YesCase& c : cases) {
     TempDir dir;
-    const ProgramRun r = run(DRILL_PATH, {}, dir, environment(c.language), one_test(c.answer, c.again));
+    const ProgramRun r =
+        run(DRILL_PATH, {}, dir, environment(c.language), one_test(c.answer, c.again));
     EXPECT_TRUE(r.exit.exited && r.exit.status == 0) << r.errors;
     std::vector<Block> blocks;
     EXPECT_TRUE(parse_records(read_file(dir.file("records.txt")), &blocks, nullptr));

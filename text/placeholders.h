@@ -29,8 +29,8 @@ class Value {
   Value(std::string_view text) : text_(text) {}
   Value(const char* text) : text_(text) {}
   template <std::integral Number>
-    requires(!std::same_as<Number, char> && !std::same_as<Number, bool>)
-  Value(Number number) : number_(format_integer(static_cast<std::int64_t>(number))) {}
+  requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) Value(Number number)
+      : number_(format_integer(static_cast<std::int64_t>(number))) {}
 
   std::string_view view() const { return is_number() ? number_.view() : text_; }
 
