@@ -7,13 +7,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/embedded_catalogues.h"
 #include "tests/support/records_check.h"
 #include "tests/support/transcript.h"
 #include "tests/support/windows_child.h"
-#include "text/mo_catalogue.h"
 
 namespace testing_support {
 namespace {
@@ -116,26 +116,28 @@ class LanguageVariables {
   std::vector<std::optional<std::string>> saved_;
 };
 
-// mathdrill.exe in German greets as the German catalogue built into it
-// says: each greeting line is the catalogue's translation where it has one,
-// and the English text where it has none yet.
-TEST(Language, GermanGreetingIsTheCataloguesText) {
-  std::optional<text::MoCatalogue> german;
+// mathdrill.exe in German, from the catalogue built into it: the child
+// reads German, "j" starts another test, and records.txt is in English,
+// byte for byte as in every language (its blocks parse as log_block()
+// lays them out).
+TEST(Language, AGermanSessionSpeaksGermanAndKeepsTheRecordsInEnglish) {
+  bool built_in = false;
   for (const console::EmbeddedCatalogue& catalogue : console::embedded_catalogues()) {
-    if (std::string_view(catalogue.language) == "de") {
-      german = text::MoCatalogue::read(catalogue.view());
-    }
+    built_in = built_in || std::string_view(catalogue.language) == "de";
   }
-  if (!german) GTEST_SKIP() << "no German catalogue is built in: the build had no msgfmt";
+  if (!built_in) GTEST_SKIP() << "no German catalogue is built in: the build had no msgfmt";
   const LanguageVariables in_german("de_DE.UTF-8");
   TempFolder folder;
-  const WindowsRun run = run_drill(folder, "Ann\r\n0\r\n" + answers(20, "\r\n") + "n\r\n");
+  const WindowsRun run = run_drill(
+      folder, "Ann\r\n10\r\n" + answers(20, "\r\n") + "j\r\n" + answers(20, "\r\n") + "n\r\n");
   EXPECT_EQ(run.status, 0u);
-  for (const char* english : {"Dedicated to Marivane", "What is your name?"}) {
-    const char* translation = german->find(english);
-    const std::string expected = translation != nullptr ? translation : english;
-    EXPECT_TRUE(contains(run.output, expected)) << expected << "\nin:\n" << run.output;
+  for (const char* german : {"F\xc3\xbcr Marivane",
+                             "Wie hei\xc3\x9f"
+                             "t du? ",
+                             "Willst du noch einmal? (j oder n) "}) {
+    EXPECT_TRUE(contains(run.output, german)) << german << "\nin:\n" << run.output;
   }
+  EXPECT_EQ(records(read_binary(folder.file("records.txt"))).size(), 2u);
 }
 
 class LineEndTest : public ::testing::TestWithParam<std::string> {};
